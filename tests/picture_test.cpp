@@ -1,0 +1,772 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "bmp_writer.h"
+#include "facility.h"
+#include "picture.h"
+#include "platform.h"
+#include "testing.h"
+
+namespace orvanel {
+namespace {
+
+using bmp::BmpSpec;
+using bmp::makeBmp;
+using platform::Colour;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr Colour magenta = 0xFFFF00FF;
+constexpr Colour opaqueBlack = 0xFF000000;
+
+// What the image should hold at (x, y) of the picture's overlap; the rest
+// of the image must stay magenta.
+using Expected = std::function<Colour(int x, int y)>;
+
+// A 24-bit colour that differs from pixel to pixel, so a misplaced or
+// mirrored pixel shows.
+std::uint32_t rgbAt(std::int64_t x, std::int64_t y)
+{
+    return static_cast<std::uint32_t>((x * 73 + y * 151 + 5) * 2654435761u) >> 8;
+}
+
+// A 32-bit value with every byte varying, alpha byte included.
+std::uint32_t argbAt(std::int64_t x, std::int64_t y)
+{
+    return static_cast<std::uint32_t>((x * 193 + y * 37 + 11) * 2246822519u);
+}
+
+std::string hex(Colour c)
+{
+    std::ostringstream out;
+    out << "0x" << std::hex << std::uppercase << c;
+    return out.str();
+}
+
+// Compares every pixel: inside the first `columns` x `rows` with want, the
+// rest with magenta. Names the first few differences.
+::testing::AssertionResult imageIs(const platform::Image& image, int columns, int rows, const Expected& want)
+{
+    int wrong = 0;
+    std::ostringstream report;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const Colour have = image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                                             static_cast<std::size_t>(x)];
+            const Colour expected = x < columns && y < rows ? want(x, y) : magenta;
+            if (have != expected && wrong++ < 4)
+                report << " at (" << x << ", " << y << ") have " << hex(have) << " want " << hex(expected) << ";";
+        }
+    }
+    if (wrong == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << wrong << " pixels differ:" << report.str();
+}
+
+::testing::AssertionResult allMagenta(const platform::Image& image)
+{
+    return imageIs(image, 0, 0, [](int, int) { return magenta; });
+}
+
+// A 720 x 480 image made as the game makes it, on a windowless screen.
+class PictureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::testing::resetFacility();
+        ASSERT_TRUE(platform::openScreen(720, 480, 32).ok);
+        image = platform::createImage(720, 480);
+        ASSERT_NE(image, nullptr);
+    }
+    void TearDown() override { platform::testing::resetFacility(); }
+
+    PictureLoad load(const Bytes& file) { return loadPictureFromMemory(file, *image); }
+
+    platform::Image* image = nullptr;
+};
+
+TEST(PictureResult, CodesAreZeroTwoAndThree)
+{
+    const struct {
+        PictureStatus status;
+        int code;
+    } cases[] = {
+        {PictureStatus::loaded, 0},
+        {PictureStatus::cannotOpen, 2},
+        {PictureStatus::notAPicture, 3},
+        {PictureStatus::endsTooEarly, 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(resultCode(c.status), c.code) << "status " << static_cast<int>(c.status);
+}
+
+// ---- good files ----
+
+struct GoodCase {
+    const char* name;
+    BmpSpec spec;
+    bmp::PixelSource pixel;
+    Expected want; // at picture (x, y)
+    std::function<void(Bytes&)> patch = nullptr;
+};
+
+// Palettes whose entries all differ, with the reserved byte left 0.
+std::vector<std::uint32_t> rampPalette(int entries)
+{
+    std::vector<std::uint32_t> palette;
+    for (int i = 0; i < entries; ++i)
+        palette.push_back(rgbAt(i, 1000 + i));
+    return palette;
+}
+
+// 5- and 6-bit channel values with their 8-bit results.
+constexpr std::uint32_t five[] = {0, 1, 15, 16, 31};
+constexpr std::uint32_t fiveWide[] = {0, 8, 123, 132, 255};
+constexpr std::uint32_t six[] = {0, 1, 17, 32, 63};
+constexpr std::uint32_t sixWide[] = {0, 4, 69, 130, 255};
+
+std::size_t pick(std::int64_t v)
+{
+    return static_cast<std::size_t>(v % 5);
+}
+
+BmpSpec withPalette(BmpSpec spec, const std::vector<std::uint32_t>& palette)
+{
+    spec.palette = palette;
+    return spec;
+}
+
+std::vector<GoodCase> goodCases()
+{
+    const auto pal2 = rampPalette(2);
+    const auto pal16 = rampPalette(16);
+    const auto pal256 = rampPalette(256);
+    std::vector<GoodCase> cases;
+
+    const auto fromPalette = [](std::vector<std::uint32_t> palette, std::function<std::uint32_t(int, int)> index) {
+        return std::pair<bmp::PixelSource, Expected>{
+            [index](std::int64_t x, std::int64_t y) { return index(static_cast<int>(x), static_cast<int>(y)); },
+            [palette, index](int x, int y) { return opaqueBlack | palette[index(x, y)]; }};
+    };
+    {
+        // 13 columns: the last byte of each row is partly used.
+        auto [pixel, want] = fromPalette(pal2, [](int x, int y) { return (x + 2 * y) % 3 == 0 ? 1u : 0u; });
+        cases.push_back({"bits1", withPalette({.width = 13, .height = 5, .bitsPerPixel = 1}, pal2), pixel, want});
+        cases.push_back({"coreBits1",
+                         withPalette({.headerSize = 12, .width = 13, .height = 5, .bitsPerPixel = 1}, pal2),
+                         pixel,
+                         want});
+    }
+    {
+        auto [pixel, want] = fromPalette(pal16, [](int x, int y) { return static_cast<std::uint32_t>(x + 3 * y) % 16; });
+        cases.push_back({"bits4", withPalette({.width = 7, .height = 3, .bitsPerPixel = 4}, pal16), pixel, want});
+    }
+    {
+        auto [pixel, want] = fromPalette(pal256, [](int x, int y) { return static_cast<std::uint32_t>(x * 29 + y * 7) % 256; });
+        cases.push_back({"bits8", withPalette({.width = 9, .height = 4, .bitsPerPixel = 8}, pal256), pixel, want});
+        cases.push_back({"coreBits8ThreeBytePalette",
+                         withPalette({.headerSize = 12, .width = 5, .height = 3, .bitsPerPixel = 8}, pal256),
+                         pixel,
+                         want});
+        cases.push_back({"planesZero",
+                         withPalette({.width = 5, .height = 3, .planes = 0, .bitsPerPixel = 8}, pal256),
+                         pixel,
+                         want});
+    }
+    cases.push_back({"paletteIndexPastEntries",
+                     {.width = 6, .height = 2, .bitsPerPixel = 8, .palette = rampPalette(3)},
+                     [](std::int64_t x, std::int64_t) { return static_cast<std::uint32_t>(x * 50); },
+                     [](int x, int) { return x == 0 ? opaqueBlack | rampPalette(3)[0] : opaqueBlack; }});
+
+    const auto default24 = [](int x, int y) { return opaqueBlack | rgbAt(x, y); };
+    cases.push_back({"bits24", {.width = 7, .height = 3}, rgbAt, default24});
+    cases.push_back({"bits24TopDown", {.width = 7, .height = -3}, rgbAt, default24});
+    cases.push_back({"coreBits24", {.headerSize = 12, .width = 7, .height = 3}, rgbAt, default24});
+    cases.push_back({"header16Bits24", {.headerSize = 16, .width = 7, .height = 3}, rgbAt, default24});
+    cases.push_back({"header108Bits24", {.headerSize = 108, .width = 7, .height = 3}, rgbAt, default24});
+    cases.push_back({"pixelOffsetLeavesGap", {.width = 7, .height = 3, .pixelOffset = 70}, rgbAt, default24});
+    cases.push_back({"lastRowUnpadded", {.width = 7, .height = 3, .padLastRow = false}, rgbAt, default24});
+    cases.push_back({"bits24BitFields",
+                     {.width = 7, .height = 3, .compression = 3, .masks = {0x0000FF, 0x00FF00, 0xFF0000}},
+                     rgbAt,
+                     [](int x, int y) {
+                         const std::uint32_t v = rgbAt(x, y);
+                         return opaqueBlack | (v & 0xFF) << 16 | (v & 0xFF00) | v >> 16;
+                     }});
+
+    cases.push_back({"bits16Default",
+                     {.width = 5, .height = 5, .bitsPerPixel = 16},
+                     [](std::int64_t x, std::int64_t y) {
+                         return bmp::pack555(five[pick(x)], five[pick(x + y)], five[pick(y)]) | 0x8000;
+                     },
+                     [](int x, int y) {
+                         return opaqueBlack | fiveWide[pick(x)] << 16 | fiveWide[pick(x + y)] << 8 | fiveWide[pick(y)];
+                     }});
+    cases.push_back({"bits16BitFields565",
+                     {.width = 5, .height = 5, .bitsPerPixel = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x001F}},
+                     [](std::int64_t x, std::int64_t y) {
+                         return bmp::pack565(five[pick(x)], six[pick(x + y)], five[pick(y)]);
+                     },
+                     [](int x, int y) {
+                         return opaqueBlack | fiveWide[pick(x)] << 16 | sixWide[pick(x + y)] << 8 | fiveWide[pick(y)];
+                     }});
+    cases.push_back({"bits16ShortChannels",
+                     {.width = 8, .height = 2, .bitsPerPixel = 16, .compression = 3, .masks = {0xF000, 0x0E00, 0x0100}},
+                     [](std::int64_t x, std::int64_t y) {
+                         return static_cast<std::uint32_t>((x * 2 + y) << 12 | x << 9 | (x & 1) << 8);
+                     },
+                     [](int x, int y) {
+                         // 4 bits repeat once; 3 bits and 1 bit only move up.
+                         const auto r = static_cast<Colour>(x * 2 + y);
+                         return opaqueBlack | (r << 4 | r) << 16 | static_cast<Colour>(x) << 5 << 8 |
+                                static_cast<Colour>(x & 1) << 7;
+                     }});
+    cases.push_back({"header108Bits16AlphaMaskIgnored",
+                     {.headerSize = 108,
+                      .width = 5,
+                      .height = 2,
+                      .bitsPerPixel = 16,
+                      .compression = 3,
+                      .masks = {0x7C00, 0x03E0, 0x001F},
+                      .alphaMask = 0x8000},
+                     [](std::int64_t x, std::int64_t) { return bmp::pack555(five[pick(x)], 0, 31); },
+                     [](int x, int) { return opaqueBlack | fiveWide[pick(x)] << 16 | 0xFF; }});
+
+    cases.push_back({"bits32Default",
+                     {.width = 5, .height = 3, .bitsPerPixel = 32},
+                     argbAt,
+                     [](int x, int y) { return opaqueBlack | (argbAt(x, y) & 0xFFFFFF); }});
+    cases.push_back({"header40Bits32BitFields",
+                     {.width = 5,
+                      .height = 3,
+                      .bitsPerPixel = 32,
+                      .compression = 3,
+                      .masks = {0xFF000000, 0x00FF0000, 0x0000FF00}},
+                     argbAt,
+                     [](int x, int y) { return opaqueBlack | argbAt(x, y) >> 8; }});
+    cases.push_back({"header108Bits32BitFieldsAlpha",
+                     {.headerSize = 108,
+                      .width = 5,
+                      .height = -3,
+                      .bitsPerPixel = 32,
+                      .compression = 3,
+                      .masks = {0x000000FF, 0x0000FF00, 0x00FF0000},
+                      .alphaMask = 0xFF000000},
+                     argbAt,
+                     [](int x, int y) {
+                         const std::uint32_t v = argbAt(x, y);
+                         return (v & 0xFF000000) | (v & 0xFF) << 16 | (v & 0xFF00) | (v >> 16 & 0xFF);
+                     }});
+    cases.push_back({"header124AlphaWithoutCompression",
+                     {.headerSize = 124,
+                      .width = 5,
+                      .height = 3,
+                      .bitsPerPixel = 32,
+                      .masks = {0x000000FF, 0x0000FF00, 0x00FF0000},
+                      .alphaMask = 0xFF000000},
+                     argbAt,
+                     [](int x, int y) { return argbAt(x, y); }});
+    cases.push_back({"header124TenBitChannels",
+                     {.headerSize = 124,
+                      .width = 5,
+                      .height = 3,
+                      .bitsPerPixel = 32,
+                      .compression = 3,
+                      .masks = {0x3FF00000, 0x000FFC00, 0x000003FF},
+                      .alphaMask = 0xC0000000},
+                     argbAt,
+                     [](int x, int y) {
+                         // 10-bit channels keep their top 8 bits; the 2-bit
+                         // alpha moves up without repeating.
+                         const std::uint32_t v = argbAt(x, y);
+                         return (v >> 30) * 64 << 24 | (v >> 22 & 0xFF) << 16 | (v >> 12 & 0xFF) << 8 | (v >> 2 & 0xFF);
+                     }});
+    cases.push_back({"header64TakesMasksAfterHeader",
+                     {.headerSize = 64,
+                      .width = 5,
+                      .height = 3,
+                      .bitsPerPixel = 32,
+                      .compression = 3,
+                      .masks = {0x000000FF, 0x0000FF00, 0x00FF0000},
+                      .masksAfterHeader = true},
+                     argbAt,
+                     [](int x, int y) {
+                         const std::uint32_t v = argbAt(x, y);
+                         return opaqueBlack | (v & 0xFF) << 16 | (v & 0xFF00) | (v >> 16 & 0xFF);
+                     },
+                     // Masks inside a header this short are not the file's.
+                     [](Bytes& file) {
+                         for (std::size_t at = 54; at < 70; at += 4)
+                             bmp::putLe32(file, at, 0x0F0F0F0F);
+                     }});
+
+    // Black as the mask uses it.
+    const auto black = [](std::int64_t, std::int64_t) { return 0u; };
+    const auto is = [](Colour c) { return [c](int, int) { return c; }; };
+    cases.push_back({"black24", {}, black, is(opaqueBlack)});
+    cases.push_back({"black8", {.bitsPerPixel = 8, .palette = {0xFFFFFF, 0x000000}}, [](std::int64_t, std::int64_t) { return 1u; },
+                     is(opaqueBlack)});
+    cases.push_back({"black32", {.bitsPerPixel = 32}, black, is(opaqueBlack)});
+    cases.push_back({"transparentBlack124",
+                     {.headerSize = 124, .bitsPerPixel = 32, .masks = {0xFF0000, 0xFF00, 0xFF}, .alphaMask = 0xFF000000},
+                     black,
+                     is(0x00000000)});
+    cases.push_back({"opaqueBlack108",
+                     {.headerSize = 108, .bitsPerPixel = 32, .masks = {0xFF0000, 0xFF00, 0xFF}, .alphaMask = 0xFF000000},
+                     [](std::int64_t, std::int64_t) { return 0xFF000000u; },
+                     is(opaqueBlack)});
+    return cases;
+}
+
+// Test names and failure reports show the case's name, not its bytes.
+void PrintTo(const GoodCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class GoodFile : public PictureTest, public ::testing::WithParamInterface<GoodCase> {};
+
+TEST_P(GoodFile, LoadsEveryPixel)
+{
+    const GoodCase& c = GetParam();
+    Bytes file = makeBmp(c.spec, c.pixel);
+    if (c.patch)
+        c.patch(file);
+    const PictureLoad result = load(file);
+    EXPECT_EQ(result.status, PictureStatus::loaded) << result.cause;
+    EXPECT_EQ(result.cause, "");
+    EXPECT_EQ(result.width, c.spec.headerSize == 12 ? static_cast<std::uint16_t>(c.spec.width) : c.spec.width);
+    EXPECT_EQ(result.height, static_cast<std::int64_t>(bmp::rowCount(c.spec)));
+    EXPECT_EQ(result.bitsPerPixel, c.spec.bitsPerPixel);
+    EXPECT_EQ(result.rowsPlaced, result.height);
+    EXPECT_TRUE(imageIs(*image, static_cast<int>(result.width), static_cast<int>(result.height), c.want));
+    EXPECT_EQ(platform::facility().lockDepth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GoodFile, ::testing::ValuesIn(goodCases()),
+                         [](const ::testing::TestParamInfo<GoodCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PictureTest, TopDownAndBottomUpGiveTheSameImage)
+{
+    const struct {
+        const char* name;
+        BmpSpec spec;
+    } kinds[] = {
+        {"24 bits", {.width = 11, .height = 6}},
+        {"8 bits", {.width = 11, .height = 6, .bitsPerPixel = 8, .palette = rampPalette(256)}},
+        {"32-bit fields", {.headerSize = 124, .width = 11, .height = 6, .bitsPerPixel = 32, .compression = 3,
+                           .masks = {0xFF, 0xFF00, 0xFF0000}, .alphaMask = 0xFF000000}},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const auto pixel = [&](std::int64_t x, std::int64_t y) {
+            return kind.spec.bitsPerPixel == 8 ? static_cast<std::uint32_t>(x * 17 + y) % 256 : argbAt(x, y);
+        };
+        BmpSpec topDown = kind.spec;
+        topDown.height = -kind.spec.height;
+        ASSERT_EQ(load(makeBmp(kind.spec, pixel)).status, PictureStatus::loaded);
+        const std::vector<Colour> bottomUpPixels = image->pixels;
+        image->pixels.assign(image->pixels.size(), magenta);
+        const PictureLoad result = load(makeBmp(topDown, pixel));
+        ASSERT_EQ(result.status, PictureStatus::loaded);
+        EXPECT_TRUE(result.topDown);
+        EXPECT_EQ(image->pixels, bottomUpPixels);
+        EXPECT_NE(image->pixels[0], magenta);
+        image->pixels.assign(image->pixels.size(), magenta);
+    }
+}
+
+TEST_F(PictureTest, LargerPictureIsCroppedToTheTopLeft)
+{
+    // Colours carry their own coordinates: x in the low 10 bits, y above.
+    const auto coordinates = [](std::int64_t x, std::int64_t y) { return static_cast<std::uint32_t>(y << 10 | x); };
+    for (const std::int32_t height : {600, -600}) {
+        SCOPED_TRACE(height < 0 ? "top-down" : "bottom-up");
+        image->pixels.assign(image->pixels.size(), magenta);
+        const PictureLoad result = load(makeBmp({.width = 1000, .height = height}, coordinates));
+        EXPECT_EQ(result.status, PictureStatus::loaded) << result.cause;
+        EXPECT_EQ(result.width, 1000);
+        EXPECT_EQ(result.height, 600);
+        EXPECT_EQ(result.rowsPlaced, 480);
+        EXPECT_TRUE(imageIs(*image, 720, 480, [](int x, int y) { return opaqueBlack | static_cast<Colour>(y << 10 | x); }));
+    }
+}
+
+TEST_F(PictureTest, SmallerPictureFillsTheTopLeftAndLeavesMagenta)
+{
+    const PictureLoad result = load(makeBmp({.width = 360, .height = 240}, rgbAt));
+    EXPECT_EQ(result.status, PictureStatus::loaded) << result.cause;
+    EXPECT_EQ(result.rowsPlaced, 240);
+    EXPECT_TRUE(imageIs(*image, 360, 240, [](int x, int y) { return opaqueBlack | rgbAt(x, y); }));
+}
+
+TEST_F(PictureTest, PixelOffsetInsideTheHeaderReadsHeaderBytes)
+{
+    // The offset may point anywhere; rows at byte 2 start with the size field.
+    Bytes file = makeBmp({.width = 2, .height = 1, .bitsPerPixel = 8, .palette = rampPalette(2)},
+                         [](std::int64_t, std::int64_t) { return 1u; });
+    bmp::putLe32(file, 10, 2);
+    const PictureLoad result = load(file);
+    ASSERT_EQ(result.status, PictureStatus::loaded) << result.cause;
+    // No room for a palette before the rows, so every index reads black.
+    EXPECT_TRUE(imageIs(*image, 2, 1, [](int, int) { return opaqueBlack; }));
+}
+
+TEST_F(PictureTest, LoadNestsInsideAHeldScreenLock)
+{
+    platform::lockScreen();
+    const PictureLoad result = load(makeBmp({.width = 3, .height = 2}, rgbAt));
+    EXPECT_EQ(platform::facility().lockDepth, 1);
+    platform::unlockScreen();
+    EXPECT_EQ(result.status, PictureStatus::loaded);
+    EXPECT_EQ(platform::facility().lockDepth, 0);
+}
+
+TEST(PicturePlainImage, FillsAnyImageSizeAndIgnoresAnInconsistentOne)
+{
+    platform::Image small{3, 2, std::vector<Colour>(6, magenta)};
+    const Bytes file = makeBmp({.width = 5, .height = 5}, rgbAt);
+    EXPECT_EQ(loadPictureFromMemory(file, small).status, PictureStatus::loaded);
+    EXPECT_TRUE(imageIs(small, 3, 2, [](int x, int y) { return opaqueBlack | rgbAt(x, y); }));
+
+    platform::Image hollow{720, 480, {}};
+    const PictureLoad result = loadPictureFromMemory(file, hollow);
+    EXPECT_EQ(result.status, PictureStatus::loaded);
+    EXPECT_EQ(result.rowsPlaced, 0);
+    EXPECT_TRUE(hollow.pixels.empty());
+}
+
+// ---- bad files: rejected, and no pixel changes ----
+
+struct BadCase {
+    const char* name;
+    std::function<Bytes()> file;
+    PictureStatus status;
+    const char* causeHas; // a word of the cause, to tell which check fired
+};
+
+Bytes small24()
+{
+    return makeBmp({.width = 4, .height = 3}, rgbAt);
+}
+
+// A valid 4 x 3, 24-bit file with one field changed.
+std::function<Bytes()> with16(std::size_t at, std::uint32_t value)
+{
+    return [=] {
+        Bytes file = small24();
+        bmp::putLe16(file, at, value);
+        return file;
+    };
+}
+
+std::function<Bytes()> with32(std::size_t at, std::uint32_t value)
+{
+    return [=] {
+        Bytes file = small24();
+        bmp::putLe32(file, at, value);
+        return file;
+    };
+}
+
+std::function<Bytes()> spec(BmpSpec s)
+{
+    return [=] { return makeBmp(s, rgbAt); };
+}
+
+std::function<Bytes()> cut(std::function<Bytes()> make, std::size_t keep)
+{
+    return [=] {
+        Bytes file = make();
+        file.resize(keep);
+        return file;
+    };
+}
+
+constexpr auto notAPicture = PictureStatus::notAPicture;
+constexpr auto endsTooEarly = PictureStatus::endsTooEarly;
+constexpr std::int32_t maxInt = std::numeric_limits<std::int32_t>::max();
+
+std::vector<BadCase> badCases()
+{
+    const auto core = spec({.headerSize = 12, .width = 4, .height = 3});
+    const auto palette8 = spec({.width = 4, .height = 3, .bitsPerPixel = 8, .palette = rampPalette(256)});
+    return {
+        {"empty", [] { return Bytes{}; }, notAPicture, "empty"},
+        {"firstByteNotB", with16(0, 'X' | 'M' << 8), notAPicture, "\"B\""},
+        {"rawDumpFD", with16(0, 0xFD), notAPicture, "raw"},
+        {"rawDumpFE", with16(0, 0xFE), notAPicture, "raw"},
+        {"signatureBX", with16(0, 'B' | 'X' << 8), notAPicture, "BM"},
+        {"onlyB", cut(small24, 1), endsTooEarly, "header"},
+        {"endsBeforeHeaderSize", cut(small24, 16), endsTooEarly, "header"},
+        {"headerSize0", with32(14, 0), notAPicture, "info header size"},
+        {"headerSize13", with32(14, 13), notAPicture, "info header size"},
+        {"headerSize15", with32(14, 15), notAPicture, "info header size"},
+        {"headerSizeHuge", with32(14, 0xFFFFFFFF), endsTooEarly, "info header"},
+        {"endsInsideInfoHeader", cut(small24, 40), endsTooEarly, "info header"},
+        {"planes2", with16(26, 2), notAPicture, "planes"},
+        {"widthZero", with32(18, 0), notAPicture, "width"},
+        {"widthNegative", with32(18, static_cast<std::uint32_t>(-4)), notAPicture, "width"},
+        {"widthLowest", with32(18, 0x80000000), notAPicture, "width"},
+        {"coreWidthZero", [=] { Bytes f = core(); bmp::putLe16(f, 18, 0); return f; }, notAPicture, "width"},
+        {"heightZero", with32(22, 0), notAPicture, "height"},
+        {"coreHeightZero", [=] { Bytes f = core(); bmp::putLe16(f, 20, 0); return f; }, notAPicture, "height"},
+        {"corePlanes2", [=] { Bytes f = core(); bmp::putLe16(f, 22, 2); return f; }, notAPicture, "planes"},
+        {"compression4", with32(30, 4), notAPicture, "unknown compression"},
+        {"compressionHuge", with32(30, 0xFFFFFFFF), notAPicture, "unknown compression"},
+        {"compression1", with32(30, 1), notAPicture, "run-length"},
+        {"compression2", with32(30, 2), notAPicture, "run-length"},
+        {"topDownRunLength", spec({.width = 4, .height = -3, .compression = 1}), notAPicture, "top-down"},
+        {"bits33", with16(28, 33), notAPicture, "more than 32"},
+        {"bits64", with16(28, 64), notAPicture, "more than 32"},
+        {"bits0", with16(28, 0), notAPicture, "not read"},
+        {"bits2", spec({.width = 4, .height = 3, .bitsPerPixel = 2, .palette = rampPalette(4)}), notAPicture, "not read"},
+        {"bits15", with16(28, 15), notAPicture, "not read"},
+        {"pixelOffset0", with32(10, 0), notAPicture, "offset is 0"},
+        {"endsInsidePalette", cut(palette8, 54 + 100), endsTooEarly, "palette"},
+        {"paletteClaimsMoreThanTheFile",
+         [] {
+             Bytes f = makeBmp({.width = 4, .height = 3, .bitsPerPixel = 8, .palette = rampPalette(10),
+                                .pixelOffset = 54 + 1024, .rowsInFile = 0},
+                               rgbAt);
+             f.resize(54 + 40);
+             return f;
+         },
+         endsTooEarly, "palette"},
+        // Room for 256 entries, but 1 bit needs only 2: what is missing is the rows.
+        {"paletteRoomPastTwoEntries",
+         [] {
+             Bytes f = makeBmp({.width = 4, .height = 3, .bitsPerPixel = 1, .palette = rampPalette(2),
+                                .pixelOffset = 54 + 1024, .rowsInFile = 0},
+                               rgbAt);
+             f.resize(54 + 8 + 10);
+             return f;
+         },
+         endsTooEarly, "0 of its 3"},
+        {"endsInsideMasks", cut(spec({.width = 4, .height = 3, .bitsPerPixel = 32, .compression = 3,
+                                      .masks = {0xFF0000, 0xFF00, 0xFF}}),
+                                54 + 6),
+         endsTooEarly, "masks"},
+        {"offsetPastTheEnd", [] { Bytes f = small24(); bmp::putLe32(f, 10, static_cast<std::uint32_t>(f.size() + 100)); return f; },
+         endsTooEarly, "0 of its 3"},
+        {"offsetHighest", with32(10, 0xFFFFFFFF), endsTooEarly, "0 of its 3"},
+        {"endsInsideFirstRow", cut(small24, 54 + 11), endsTooEarly, "0 of its 3"},
+        {"hugeWidth24", spec({.width = maxInt, .height = 2, .rowsInFile = 0}), endsTooEarly, "0 of its 2"},
+        {"hugeWidth32", spec({.width = maxInt, .height = -2, .bitsPerPixel = 32, .rowsInFile = 0}), endsTooEarly,
+         "0 of its 2"},
+        {"hugeHeightBottomUp", spec({.width = 4, .height = maxInt, .rowsInFile = 10}), endsTooEarly,
+         "10 of its 2147483647"},
+        {"hugeBothCore", spec({.headerSize = 12, .width = 0xFFFF, .height = 0xFFFF, .rowsInFile = 0}), endsTooEarly,
+         "0 of its 65535"},
+    };
+}
+
+void PrintTo(const BadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class BadFile : public PictureTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadFile, IsRejectedWithoutChangingAPixel)
+{
+    const BadCase& c = GetParam();
+    const PictureLoad result = load(c.file());
+    EXPECT_EQ(result.status, c.status) << result.cause;
+    EXPECT_NE(result.cause.find(c.causeHas), std::string::npos) << "cause: " << result.cause;
+    EXPECT_EQ(result.rowsPlaced, 0);
+    EXPECT_TRUE(allMagenta(*image));
+    EXPECT_EQ(platform::facility().lockDepth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadFile, ::testing::ValuesIn(badCases()),
+                         [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+// ---- files that end inside their rows keep the rows before the end ----
+
+struct TruncatedCase {
+    const char* name;
+    BmpSpec spec;
+    std::size_t keepBytes; // of the file
+    int columns;           // the overlap the image should show...
+    int firstRow;          // ...from this image row...
+    int endRow;            // ...to just before this one; the rest magenta
+    int rowsPlaced;
+};
+
+std::vector<TruncatedCase> truncatedCases()
+{
+    constexpr std::size_t header = 54;
+    return {
+        // 6 x 4, 24 bits: 20 bytes a row. Cut inside file row 2.
+        {"bottomUpKeepsLowerRows", {.width = 6, .height = 4}, header + 2 * 20 + 7, 6, 2, 4, 2},
+        {"topDownKeepsUpperRows", {.width = 6, .height = -4}, header + 2 * 20 + 7, 6, 0, 2, 2},
+        // Taller than the image: the first 120 file rows are dropped, and
+        // the next 80 land in image rows 479 up to 400.
+        {"bottomUpTallerThanImage", {.width = 5, .height = 600}, header + 200 * 16, 5, 400, 480, 80},
+        // A row missing only columns the image drops still counts as missing.
+        {"cutInsideDroppedColumns", {.width = 800, .height = -2}, header + 2400 + 720 * 3 + 30, 720, 0, 1, 1},
+        // The lowest height negates to 2^31 rows, stored top row first.
+        {"lowestHeightTopDown", {.width = 4, .height = std::numeric_limits<std::int32_t>::min(), .rowsInFile = 3},
+         header + 3 * 12, 4, 0, 3, 3},
+    };
+}
+
+void PrintTo(const TruncatedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TruncatedFile : public PictureTest, public ::testing::WithParamInterface<TruncatedCase> {};
+
+TEST_P(TruncatedFile, KeepsTheCompleteRows)
+{
+    const TruncatedCase& c = GetParam();
+    Bytes file = makeBmp(c.spec, rgbAt);
+    ASSERT_GE(file.size(), c.keepBytes);
+    file.resize(c.keepBytes);
+    const PictureLoad result = load(file);
+    EXPECT_EQ(result.status, PictureStatus::endsTooEarly) << result.cause;
+    EXPECT_EQ(resultCode(result.status), 3);
+    EXPECT_EQ(result.height, static_cast<std::int64_t>(bmp::rowCount(c.spec)));
+    EXPECT_EQ(result.rowsPlaced, c.rowsPlaced);
+    EXPECT_TRUE(imageIs(*image, c.columns, c.endRow, [&](int x, int y) {
+        return y >= c.firstRow ? opaqueBlack | rgbAt(x, y) : magenta;
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TruncatedFile, ::testing::ValuesIn(truncatedCases()),
+                         [](const ::testing::TestParamInfo<TruncatedCase>& info) { return std::string(info.param.name); });
+
+// ---- loading from the file system ----
+
+class PictureFileTest : public PictureTest {
+protected:
+    void SetUp() override
+    {
+        PictureTest::SetUp();
+        std::string pattern = (std::filesystem::temp_directory_path() / "orvanel-picture-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(dir, ignored);
+        PictureTest::TearDown();
+    }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(PictureFileTest, AGoodFileLoadsAsFromMemory)
+{
+    const Bytes file = makeBmp({.width = 9, .height = 7}, rgbAt);
+    ASSERT_TRUE(bmp::writeFile(path("background.bmp"), file));
+    const PictureLoad result = loadPicture(path("background.bmp"), *image);
+    EXPECT_EQ(result.status, PictureStatus::loaded) << result.cause;
+    EXPECT_TRUE(imageIs(*image, 9, 7, [](int x, int y) { return opaqueBlack | rgbAt(x, y); }));
+}
+
+TEST_F(PictureFileTest, FilesThatCannotBeReadLeaveTheImage)
+{
+    ASSERT_TRUE(bmp::writeFile(path("empty.bmp"), {}));
+    std::filesystem::create_directory(dir / "background.bmp");
+    ASSERT_EQ(::mkfifo(path("pipe.bmp").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        PictureStatus status;
+        const char* causeHas;
+    } cases[] = {
+        {"missing.bmp", PictureStatus::cannotOpen, "No such file"},
+        {"background.bmp", PictureStatus::cannotOpen, "directory"},
+        {"pipe.bmp", PictureStatus::cannotOpen, "not a regular file"},
+        {"empty.bmp", PictureStatus::notAPicture, "empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto start = std::chrono::steady_clock::now();
+        const PictureLoad result = loadPicture(path(c.name), *image);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the load waited";
+        EXPECT_EQ(result.status, c.status) << result.cause;
+        EXPECT_NE(result.cause.find(c.causeHas), std::string::npos) << "cause: " << result.cause;
+        EXPECT_TRUE(allMagenta(*image));
+    }
+}
+
+TEST_F(PictureFileTest, AnUnreadableFileCannotBeOpened)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    ASSERT_TRUE(bmp::writeFile(path("locked.bmp"), small24()));
+    std::filesystem::permissions(path("locked.bmp"), std::filesystem::perms::none);
+    const PictureLoad result = loadPicture(path("locked.bmp"), *image);
+    EXPECT_EQ(result.status, PictureStatus::cannotOpen) << result.cause;
+    EXPECT_TRUE(allMagenta(*image));
+}
+
+TEST_F(PictureFileTest, NamesAreCutTo259Bytes)
+{
+    // A path of exactly 259 bytes, through nested folders.
+    std::filesystem::path folder = dir;
+    while (folder.string().size() + 1 + 100 < 259)
+        folder /= std::string(100 - 1 - 20, 'd') + "_" + std::to_string(folder.string().size());
+    std::filesystem::create_directories(folder);
+    const std::string name = folder.string() + "/" + std::string(259 - folder.string().size() - 1, 'p');
+    ASSERT_EQ(name.size(), 259u);
+    ASSERT_TRUE(bmp::writeFile(name, small24()));
+
+    EXPECT_EQ(loadPicture(name + ".ignored", *image).status, PictureStatus::loaded);
+    EXPECT_EQ(loadPicture(name.substr(0, 258) + "q.bmp", *image).status, PictureStatus::cannotOpen);
+}
+
+// Writes the file with its pixel rows moved `hole` bytes further on, leaving
+// a hole that takes no disk space, and points the offset field at them.
+void writeWithHole(const std::string& name, Bytes file, std::uint64_t rowsStart, std::uint64_t hole)
+{
+    bmp::putLe32(file, 10, static_cast<std::uint32_t>(rowsStart + hole));
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, file.data(), rowsStart, 0), static_cast<ssize_t>(rowsStart));
+    const auto rows = static_cast<std::size_t>(file.size() - rowsStart);
+    ASSERT_EQ(::pwrite(fd, file.data() + rowsStart, rows, static_cast<off_t>(rowsStart + hole)), static_cast<ssize_t>(rows));
+    ::close(fd);
+}
+
+TEST_F(PictureFileTest, FilesPast64MiBAreReadPieceByPiece)
+{
+    constexpr std::uint64_t hole = std::uint64_t{70} << 20;
+    const BmpSpec spec{.width = 800, .height = 500};
+    const Bytes file = makeBmp(spec, rgbAt);
+    const std::string name = path("huge.bmp");
+    writeWithHole(name, file, 54, hole);
+
+    PictureLoad result = loadPicture(name, *image);
+    EXPECT_EQ(result.status, PictureStatus::loaded) << result.cause;
+    EXPECT_TRUE(imageIs(*image, 720, 480, [](int x, int y) { return opaqueBlack | rgbAt(x, y); }));
+
+    // Cut inside file row 100: the 20 rows below the image's bottom are
+    // dropped, the next 80 land in rows 479 up to 400.
+    image->pixels.assign(image->pixels.size(), magenta);
+    ASSERT_EQ(::truncate(name.c_str(), static_cast<off_t>(54 + hole + 100 * 2400 + 5)), 0);
+    result = loadPicture(name, *image);
+    EXPECT_EQ(result.status, PictureStatus::endsTooEarly) << result.cause;
+    EXPECT_EQ(result.rowsPlaced, 80);
+    EXPECT_TRUE(imageIs(*image, 720, 480, [](int x, int y) { return y >= 400 ? opaqueBlack | rgbAt(x, y) : magenta; }));
+}
+
+} // namespace
+} // namespace orvanel
