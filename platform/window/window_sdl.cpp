@@ -4,8 +4,9 @@
 //
 // The thread sleeps on the display connection and on the game's doorbell
 // together: a press reaches the mouse state when it comes, a frame is sent
-// the moment the game releases the screen, and with nothing happening the
-// window is still serviced every 10 ms. Only the pixels that differ from
+// the moment the game releases the screen, and nothing waits for a timer.
+// With nothing happening it sleeps on: a timer would wake it only to find
+// what those two would have woken it for. Only the pixels that differ from
 // what the window shows are sent.
 #include "window.h"
 
@@ -13,6 +14,7 @@
 #include <SDL_syswm.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -40,11 +42,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The window is serviced at least this often, whatever else happens.
+// How often the window is serviced while something cannot wake it: no
+// connection to wait on (SDL on another display system), no doorbell, or a
+// switch to full screen still settling.
 constexpr auto tickPeriod = std::chrono::milliseconds(10);
 // SDL reads the connection and keeps itself (the screen saver held off)
-// when pumped; with nothing to read a tick pumps only this often, since a
-// pump costs some tens of microseconds.
+// when pumped; with the connection quiet it is pumped only this often.
 constexpr auto upkeepPeriod = std::chrono::seconds(1);
 // How long a window manager gets to make the window fill the screen before
 // the switch counts as failed and the window returns.
@@ -75,7 +78,7 @@ private:
     void serviceX11Button(const XButtonEvent& event, MouseTracker& mouse) const;
     void pointerAt(int x, int y, MouseTracker& mouse) const;
     bool takeRequests();
-    bool wait(Clock::time_point deadline);
+    bool wait();
     void toggleFullScreen();
     void leaveFullScreen();
     void checkFullScreen();
@@ -112,7 +115,7 @@ private:
     ::Window xWindow_ = 0;                                // the window on it
     bool rawButtons_ = false;                             // buttons come from the X11 events themselves
     Clock::time_point lastPump_;                          // when SDL last read the connection
-    bool talked_ = false;                                 // a round trip since then may have read events
+    bool talked_ = false;                                 // talking to the display since then may have read events
 };
 
 std::string SdlWindow::start(SharedScreen& shared)
@@ -177,7 +180,6 @@ void SdlWindow::run()
         return;
 
     for (bool readDisplay = true;;) {
-        const Clock::time_point serviced = Clock::now();
         // 1. Input into the mouse state and key queue, and the new frame
         //    compared with what the window shows, under the screen lock.
         service(readDisplay);
@@ -192,8 +194,8 @@ void SdlWindow::run()
         // 4. A title to show, or the end.
         if (!takeRequests())
             break;
-        // 5. Sleep until input, the game's doorbell or the next tick.
-        readDisplay = wait(serviced + tickPeriod);
+        // 5. Sleep until input, the game's doorbell or SDL's upkeep.
+        readDisplay = wait();
     }
 
     closeWindow();
@@ -414,33 +416,37 @@ bool SdlWindow::takeRequests()
     return !stopRequested_;
 }
 
-bool SdlWindow::wait(Clock::time_point deadline)
+bool SdlWindow::wait()
 {
-    // Events a round trip since the last pump (a present, a title) read from
-    // the connection are no longer on it: go round at once for them.
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) ||
-        (talked_ && display_ != nullptr && xlib_.eventsPending(display_) > 0))
+    // Events that talking to the display since the last pump (a present, a
+    // title) read from the connection are no longer on it: go round at once
+    // for them. Once Xlib holds none, the connection alone tells.
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
         return true;
-    pollfd waitFor[2] = {{-1, POLLIN, 0}, {wake_.fd(), POLLIN, 0}};
-    if (display_ != nullptr)
-        waitFor[0].fd = xlib_.connection(display_);
+    if (talked_ && display_ != nullptr) {
+        if (xlib_.eventsPending(display_) > 0)
+            return true;
+        talked_ = false;
+    }
+    // Without a connection to wait on, input is read by pumping on a tick.
+    const bool blind = display_ == nullptr;
+    Clock::time_point deadline = lastPump_ + upkeepPeriod;
+    if (blind || wake_.fd() < 0 || fullScreenDeadline_)
+        deadline = std::min(deadline, Clock::now() + tickPeriod);
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0)
-        return true;
-    const int ready = poll(waitFor, 2, static_cast<int>(left));
+    pollfd waitFor[2] = {{blind ? -1 : xlib_.connection(display_), POLLIN, 0}, {wake_.fd(), POLLIN, 0}};
+    const int ready = left > 0 ? poll(waitFor, 2, static_cast<int>(left)) : 0;
     if (ready < 0 && errno != EINTR) {
-        std::this_thread::sleep_until(deadline); // a poll that fails would spin: the tick alone then
+        std::this_thread::sleep_for(tickPeriod); // a poll that fails would spin: a tick instead
         return true;
     }
     if ((waitFor[1].revents & POLLIN) != 0)
         wake_.clear();
-    // Something to read on the connection, or SDL's upkeep due. The doorbell
-    // alone brings a frame or a title, and a tick with the connection quiet
-    // finds nothing to read either: both service the screen and the queued
-    // events without reading.
-    if ((waitFor[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0)
+    // Something to read on the connection, or a pump due. The doorbell
+    // alone brings a frame or a title: those are serviced without reading.
+    if (blind || (waitFor[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0)
         return true;
-    return ready == 0 && Clock::now() - lastPump_ >= upkeepPeriod;
+    return Clock::now() - lastPump_ >= upkeepPeriod;
 }
 
 void SdlWindow::toggleFullScreen()
