@@ -18,6 +18,7 @@ usage: package_test.py PACKAGE.deb
 
 import configparser
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -159,6 +160,11 @@ def check_installed_files(paths):
     launchable = root.findtext("launchable")
     check(launchable == os.path.basename(DESKTOP), f"metainfo launchable: have {launchable!r}, want "
                                                    f"{os.path.basename(DESKTOP)!r}")
+    readme = "/usr/share/doc/orvanel/README.md"
+    links = re.findall(r"\]\(([^)#:\s]+)\)", open(readme, encoding="utf-8").read())
+    check(links, f"{readme}: have no relative links, want the pictures and HACKING.md")
+    broken = [link for link in links if not os.path.exists(os.path.join(os.path.dirname(readme), link))]
+    check(not broken, f"{readme}: links to what is not installed: {broken}")
     for name, section in (("orvanel", "6"), ("orvanel-pictures", "1"), ("orvanel-replay", "1")):
         found = run("man", "-w", section, name).stdout.strip()
         want = f"/usr/share/man/man{section}/{name}.{section}.gz"
