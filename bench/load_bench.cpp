@@ -39,7 +39,14 @@ std::uint32_t rgbAt(std::int64_t x, std::int64_t y)
     return r << 16 | g << 8 | b;
 }
 
-// The four kinds of file measured, each as a typical writer lays it out.
+// A flat cartoon scene in palette indices: long runs of one colour with a
+// few stray pixels between, what run-length files are made of.
+std::uint8_t flatAt(int x, int y)
+{
+    return static_cast<std::uint8_t>((x / 24) * 5 + (y / 16) * 3 + (x % 97 == y % 89 ? 1 : 0));
+}
+
+// The kinds of file measured, each as a typical writer lays it out.
 struct PictureKind {
     const char* name;
     Bytes bytes;
@@ -70,6 +77,9 @@ std::vector<PictureKind> makeKinds()
     rgb32.compression = 3;
     rgb32.masks = {0x00FF0000u, 0x0000FF00u, 0x000000FFu};
     kinds.push_back({"rgb32bf", bmp::makeBmp(rgb32, rgbAt)});
+
+    // Run-length 8-bit, as ImageMagick writes a palette picture.
+    kinds.push_back({"rle8", bmp::makeRunLengthBmp(pal8, bmp::encodeRunLength8(pictureWidth, pictureHeight, flatAt))});
 
     bmp::BmpLayout rgb16 = layout;
     rgb16.bitsPerPixel = 16;

@@ -199,6 +199,59 @@ inline std::uint32_t pack565(std::uint32_t r, std::uint32_t g, std::uint32_t b)
     return (r & 31) << 11 | (g & 63) << 5 | (b & 31);
 }
 
+// A run-length file (compression 1 for 8 bits, 2 for 4): the headers and
+// palette as makeBmp writes them for the layout, then the runs as given.
+inline std::vector<std::uint8_t> makeRunLengthBmp(BmpLayout layout, const std::vector<std::uint8_t>& runs)
+{
+    layout.compression = layout.bitsPerPixel == 8 ? 1u : 2u;
+    layout.rowsInFile = 0;
+    std::vector<std::uint8_t> file = makeBmp(layout, [](std::int64_t, std::int64_t) { return 0u; });
+    file.insert(file.end(), runs.begin(), runs.end());
+    putLe32(file, 2, layout.fileSizeField.value_or(static_cast<std::uint32_t>(file.size())));
+    return file;
+}
+
+// 8-bit runs for a picture of palette indices, bottom row first, by an
+// encoder as simple as the format allows: a run for two or more equal
+// pixels, a literal for three or more that differ, one-pixel runs between,
+// an end of line after each row and an end of picture.
+inline std::vector<std::uint8_t> encodeRunLength8(int width, int height,
+                                                  const std::function<std::uint8_t(int x, int y)>& index)
+{
+    std::vector<std::uint8_t> runs;
+    for (int y = height - 1; y >= 0; --y) {
+        int x = 0;
+        while (x < width) {
+            int same = 1;
+            while (x + same < width && same < 255 && index(x + same, y) == index(x, y))
+                ++same;
+            if (same >= 2) {
+                runs.insert(runs.end(), {static_cast<std::uint8_t>(same), index(x, y)});
+                x += same;
+                continue;
+            }
+            int differ = 1;
+            while (x + differ < width && differ < 255 &&
+                   (x + differ + 1 >= width || index(x + differ, y) != index(x + differ + 1, y)))
+                ++differ;
+            if (differ < 3) {
+                runs.insert(runs.end(), {1, index(x, y)});
+                ++x;
+                continue;
+            }
+            runs.insert(runs.end(), {0, static_cast<std::uint8_t>(differ)});
+            for (int k = 0; k < differ; ++k)
+                runs.push_back(index(x + k, y));
+            if (differ % 2 == 1)
+                runs.push_back(0);
+            x += differ;
+        }
+        runs.insert(runs.end(), {0, 0});
+    }
+    runs.insert(runs.end(), {0, 1});
+    return runs;
+}
+
 inline bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

@@ -690,21 +690,16 @@ INSTANTIATE_TEST_SUITE_P(Table, BadFile, ::testing::ValuesIn(badCases()),
 
 // ---- run-length compressed files ----
 
-// A run-length file: the headers and palette as makeBmp writes them, then
-// the runs as given.
+// A run-length file with the picture rows makeBmp would write, then the runs
+// as given.
 Bytes runLengthFile(int bits, std::int32_t width, std::int32_t height, const Bytes& runs,
                     std::vector<std::uint32_t> palette = rampPalette(16))
 {
-    Bytes file = makeBmp({.width = width,
-                          .height = height,
-                          .bitsPerPixel = static_cast<std::uint16_t>(bits),
-                          .compression = bits == 8 ? 1u : 2u,
-                          .palette = std::move(palette),
-                          .rowsInFile = 0},
-                         rgbAt);
-    file.insert(file.end(), runs.begin(), runs.end());
-    bmp::putLe32(file, 2, static_cast<std::uint32_t>(file.size()));
-    return file;
+    return bmp::makeRunLengthBmp({.width = width,
+                                  .height = height,
+                                  .bitsPerPixel = static_cast<std::uint16_t>(bits),
+                                  .palette = std::move(palette)},
+                                 runs);
 }
 
 struct RunLengthCase {
@@ -820,45 +815,6 @@ INSTANTIATE_TEST_SUITE_P(Table, RunLengthFile, ::testing::ValuesIn(runLengthCase
                              return std::string(info.param.name);
                          });
 
-// An encoder as simple as the format allows: a run for two or more equal
-// pixels, a literal for three or more that differ, one-pixel runs between,
-// an end of line after each row and an end of picture.
-Bytes encodeRunLength8(int width, int height, const std::function<std::uint8_t(int, int)>& index)
-{
-    Bytes runs;
-    for (int y = height - 1; y >= 0; --y) {
-        int x = 0;
-        while (x < width) {
-            int same = 1;
-            while (x + same < width && same < 255 && index(x + same, y) == index(x, y))
-                ++same;
-            if (same >= 2) {
-                runs.insert(runs.end(), {static_cast<std::uint8_t>(same), index(x, y)});
-                x += same;
-                continue;
-            }
-            int differ = 1;
-            while (x + differ < width && differ < 255 &&
-                   (x + differ + 1 >= width || index(x + differ, y) != index(x + differ + 1, y)))
-                ++differ;
-            if (differ < 3) {
-                runs.insert(runs.end(), {1, index(x, y)});
-                ++x;
-                continue;
-            }
-            runs.insert(runs.end(), {0, static_cast<std::uint8_t>(differ)});
-            for (int k = 0; k < differ; ++k)
-                runs.push_back(index(x + k, y));
-            if (differ % 2 == 1)
-                runs.push_back(0);
-            x += differ;
-        }
-        runs.insert(runs.end(), {0, 0});
-    }
-    runs.insert(runs.end(), {0, 1});
-    return runs;
-}
-
 TEST_F(PictureTest, RunLengthLoadsAsTheSamePictureUncompressed)
 {
     // Stripes, flat stretches and noise, wider than one run.
@@ -872,7 +828,7 @@ TEST_F(PictureTest, RunLengthLoadsAsTheSamePictureUncompressed)
     constexpr int width = 400;
     constexpr int height = 37;
     const auto palette = rampPalette(256);
-    ASSERT_EQ(load(runLengthFile(8, width, height, encodeRunLength8(width, height, index), palette)).status,
+    ASSERT_EQ(load(runLengthFile(8, width, height, bmp::encodeRunLength8(width, height, index), palette)).status,
               PictureStatus::loaded);
     const std::vector<Colour> fromRuns = image->pixels;
     image->pixels.assign(image->pixels.size(), magenta);
