@@ -429,12 +429,13 @@ bool SdlWindow::wait()
         talked_ = false;
     }
     // Without a connection to wait on, input is read by pumping on a tick.
-    const bool blind = display_ == nullptr;
+    const int connection = display_ != nullptr ? xlib_.connection(display_) : -1;
+    const bool blind = connection < 0;
     Clock::time_point deadline = lastPump_ + upkeepPeriod;
     if (blind || wake_.fd() < 0 || fullScreenDeadline_)
         deadline = std::min(deadline, Clock::now() + tickPeriod);
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    pollfd waitFor[2] = {{blind ? -1 : xlib_.connection(display_), POLLIN, 0}, {wake_.fd(), POLLIN, 0}};
+    pollfd waitFor[2] = {{connection, POLLIN, 0}, {wake_.fd(), POLLIN, 0}};
     const int ready = left > 0 ? poll(waitFor, 2, static_cast<int>(left)) : 0;
     if (ready < 0 && errno != EINTR) {
         std::this_thread::sleep_for(tickPeriod); // a poll that fails would spin: a tick instead
