@@ -690,8 +690,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BadFile, ::testing::ValuesIn(badCases()),
 
 // ---- run-length compressed files ----
 
-// A run-length file with the picture rows makeBmp would write, then the runs
-// as given.
+// A run-length file: the headers and palette as makeBmp writes them, then
+// the runs as given.
 Bytes runLengthFile(int bits, std::int32_t width, std::int32_t height, const Bytes& runs,
                     std::vector<std::uint32_t> palette = rampPalette(16))
 {
