@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
+
+#include "system/sleep.h"
 
 namespace platform {
 
@@ -192,9 +192,7 @@ void sleepMs(int milliseconds)
         f.sleepHook(milliseconds);
         return;
     }
-    // sleep_for resumes after a signal by itself, so input never cuts it short.
-    if (milliseconds > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    system::sleepMilliseconds(milliseconds);
 }
 
 void endProcess(int status)

@@ -1,56 +1,30 @@
 // Opening and reading files for the picture reader: one whole read for a
-// file of ordinary size, reads at offsets for a larger one.
+// file of ordinary size, reads at offsets for a larger one. The system's
+// part, opening and reading at an offset, is in system/.
 #include "file_source.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <climits>
+#include <filesystem>
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include "system/system_file.h"
 
 namespace platform {
 
 namespace {
 
-std::string errnoText(int error)
-{
-    return std::system_category().message(error);
-}
+using system::SystemFile;
 
-// Closes a descriptor when it goes out of scope.
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int fd() const { return fd_; }
-    // Hands the descriptor on; this handle then closes nothing.
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_; // the open file, or -1
-};
-
-// Reads exactly length bytes at offset; false on an error or an early end
-// (the file shrank), with error set (0 for the early end).
-bool readAt(int fd, std::uint64_t offset, std::uint8_t* to, std::size_t length, int& error)
+// Reads exactly length bytes at offset; false on a failure or an early end
+// (the file shrank), with why in failure.
+bool readExactly(SystemFile& file, std::uint64_t offset, std::uint8_t* to, std::size_t length, std::string& failure)
 {
     while (length > 0) {
-        const ssize_t got = ::pread(fd, to, length, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR)
-            continue;
+        const std::int64_t got = file.readAt(offset, to, length);
         if (got <= 0) {
-            error = got < 0 ? errno : 0;
+            failure = got < 0 ? file.failure() : std::string("the file shrank");
             return false;
         }
         to += got;
@@ -78,19 +52,19 @@ private:
 // A large file, read at offsets as asked.
 class PieceFileSource final : public ByteSource {
 public:
-    PieceFileSource(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
-    std::uint64_t size() const override { return size_; }
+    explicit PieceFileSource(std::unique_ptr<SystemFile> file) : file_(std::move(file)) {}
+    std::uint64_t size() const override { return file_->size(); }
     const std::uint8_t* bytes(std::uint64_t offset, std::size_t length) override
     {
-        if (offset > size_ || length > size_ - offset)
+        const std::uint64_t size = file_->size();
+        if (offset > size || length > size - offset)
             return nullptr;
         // Readers ask for headers, rows and bounded pieces, so this stays small.
         if (buffer_.size() < length)
             buffer_.resize(length);
-        int error = 0;
-        if (!readAt(fd_.fd(), offset, buffer_.data(), length, error)) {
-            failure_ = "reading failed at byte " + std::to_string(offset) + ": " +
-                       (error != 0 ? errnoText(error) : std::string("the file shrank"));
+        std::string why;
+        if (!readExactly(*file_, offset, buffer_.data(), length, why)) {
+            failure_ = "reading failed at byte " + std::to_string(offset) + ": " + why;
             return nullptr;
         }
         return buffer_.data();
@@ -98,16 +72,10 @@ public:
     std::string failure() const override { return failure_; }
 
 private:
-    FileHandle fd_;                    // the open file
-    std::uint64_t size_;               // its size when opened
+    std::unique_ptr<SystemFile> file_; // the open file
     std::vector<std::uint8_t> buffer_; // the piece last read
     std::string failure_;              // why the last read failed
 };
-
-OpenedFile refused(std::string why)
-{
-    return OpenedFile{nullptr, std::move(why)};
-}
 
 } // namespace
 
@@ -121,32 +89,21 @@ const std::uint8_t* MemorySource::bytes(std::uint64_t offset, std::size_t length
 OpenedFile openFileSource(const std::string& fileName, std::uint64_t wholeLimit)
 {
     const std::string name = fileName.substr(0, std::min(fileName.size(), maxFileNameBytes));
-    // Non-blocking, so a named pipe cannot hold the caller up at the open.
-    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return refused(errnoText(errno));
-    FileHandle file(fd);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return refused(errnoText(errno));
-    if (S_ISDIR(info.st_mode))
-        return refused("it is a directory");
-    // Devices and pipes have no size to trust and may never end.
-    if (!S_ISREG(info.st_mode))
-        return refused("it is not a regular file");
-    const auto size = static_cast<std::uint64_t>(info.st_size);
-
+    system::OpenedSystemFile opened = system::openSystemFile(name);
+    if (opened.file == nullptr)
+        return OpenedFile{nullptr, std::move(opened.failure)};
+    SystemFile& file = *opened.file;
+    const std::uint64_t size = file.size();
     if (size > wholeLimit)
-        return OpenedFile{std::make_unique<PieceFileSource>(file.release(), size), {}};
+        return OpenedFile{std::make_unique<PieceFileSource>(std::move(opened.file)), {}};
+
     // Not zero-filled: every byte used is one read from the file.
     auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(size));
     std::size_t got = 0;
     while (got < size) {
-        const ssize_t n = ::read(fd, bytes.get() + got, static_cast<std::size_t>(size) - got);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const std::int64_t n = file.readAt(got, bytes.get() + got, static_cast<std::size_t>(size) - got);
         if (n < 0)
-            return refused("reading failed: " + errnoText(errno));
+            return OpenedFile{nullptr, "reading failed: " + file.failure()};
         // A file that shrank since its size was taken is what is there now.
         if (n == 0)
             break;
@@ -157,10 +114,12 @@ OpenedFile openFileSource(const std::string& fileName, std::uint64_t wholeLimit)
 
 std::string workingFolder()
 {
-    std::vector<char> path(PATH_MAX + 1);
-    if (::getcwd(path.data(), path.size()) == nullptr)
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    if (error)
         return ".";
-    return path.data();
+    const std::u8string utf8 = folder.u8string();
+    return std::string(utf8.begin(), utf8.end());
 }
 
 } // namespace platform

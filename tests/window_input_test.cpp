@@ -98,16 +98,13 @@ TEST(KeyTranslator, AltEnterSwitchesFullScreenOncePerPress)
     }
 }
 
-TEST(WindowButtons, SdlAndX11NumbersAsTheGamesBits)
+TEST(WindowButtons, SdlNumbersAsTheGamesBits)
 {
     EXPECT_EQ(platform::buttonBitOfSdl(SDL_BUTTON_LEFT), 1);
     EXPECT_EQ(platform::buttonBitOfSdl(SDL_BUTTON_RIGHT), 2);
     EXPECT_EQ(platform::buttonBitOfSdl(SDL_BUTTON_MIDDLE), 4);
     EXPECT_EQ(platform::buttonBitOfSdl(SDL_BUTTON_X1), 8);
     EXPECT_EQ(platform::buttonBitOfSdl(SDL_BUTTON_X2), 16);
-    const int x11Want[] = {0, 1, 4, 2, 0, 0, 0, 0, 8, 16, 0};
-    for (unsigned button = 0; button < std::size(x11Want); ++button)
-        EXPECT_EQ(platform::buttonBitOfX11(button), x11Want[button]) << "X11 button " << button;
 }
 
 } // namespace

@@ -1,8 +1,5 @@
 // The window's parts that need no window: the letterbox and pointer mapping,
-// the scaler, the shown frame and its changed bands, the title text and the
-// doorbell.
-#include <poll.h>
-
+// the scaler, the shown frame and its changed bands, the title text.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,7 +13,6 @@
 #include "scaler.h"
 #include "shown_frame.h"
 #include "title_text.h"
-#include "wake_signal.h"
 
 namespace {
 
@@ -223,24 +219,6 @@ TEST(TitleText, Utf8StaysAndOtherBytesAreLatin1)
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::displayTitle(c.title), c.want) << "title \"" << c.title << "\"";
-}
-
-bool readable(int fd)
-{
-    pollfd wait{fd, POLLIN, 0};
-    return poll(&wait, 1, 0) == 1;
-}
-
-TEST(WakeSignal, ARingBeforeTheWaitIsKeptUntilCleared)
-{
-    platform::WakeSignal wake;
-    ASSERT_GE(wake.fd(), 0);
-    EXPECT_FALSE(readable(wake.fd()));
-    wake.ring();
-    wake.ring();
-    EXPECT_TRUE(readable(wake.fd()));
-    wake.clear();
-    EXPECT_FALSE(readable(wake.fd()));
 }
 
 } // namespace

@@ -20,3 +20,9 @@ buildPackages=(cmake ninja-build g++ libsdl2-dev libpng-dev scdoc)
 # dpkg-shlibdeps and dpkg-buildflags (dpkg-dev), file (cpack finds the
 # programs with it) and lintian.
 packagingPackages=(dpkg-dev file lintian)
+
+# What cross-building the Windows game needs: the mingw-w64 compilers with
+# POSIX threads, windres, and dpkg-source with the keys of Debian's
+# uploaders to check and unpack SDL2's Debian source.
+windowsBuildPackages=(cmake ninja-build dpkg-dev debian-keyring g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+    binutils-mingw-w64-x86-64 mingw-w64-tools)

@@ -143,16 +143,4 @@ int buttonBitOfSdl(Uint8 button)
     }
 }
 
-int buttonBitOfX11(unsigned button)
-{
-    switch (button) {
-    case 1: return 1;
-    case 2: return 4;
-    case 3: return 2;
-    case 8: return 8;
-    case 9: return 16;
-    default: return 0;
-    }
-}
-
 } // namespace platform

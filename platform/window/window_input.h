@@ -45,8 +45,5 @@ void pushText(const char* text, KeyQueue& queue);
 // The game's bit for an SDL button (1 left, 2 right, 4 middle, 8 and 16 the
 // side buttons), 0 for buttons it does not know.
 int buttonBitOfSdl(Uint8 button);
-// The same for an X11 button number (1 left, 2 middle, 3 right, 8 and 9 the
-// side buttons; 4 to 7 are the wheel).
-int buttonBitOfX11(unsigned button);
 
 } // namespace platform

@@ -2,21 +2,15 @@
 // shows the shared screen and turns the window's events into the mouse state
 // and the key queue. Every SDL call in the process happens on that thread.
 //
-// The thread sleeps on the display connection and on the game's doorbell
-// together: a press reaches the mouse state when it comes, a frame is sent
-// the moment the game releases the screen, and nothing waits for a timer.
-// With nothing happening it sleeps on: a timer would wake it only to find
-// what those two would have woken it for. Only the pixels that differ from
-// what the window shows are sent.
+// The thread sleeps until input comes or the game rings (a frame to show, a
+// title, the end), services at once and sends the display only the pixels
+// that differ from what the window shows. How it sleeps and is woken, where
+// the buttons come from and what the window's frame needs beyond SDL's
+// differ between display systems: display_link.h.
 #include "window.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <poll.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -26,29 +20,21 @@
 #include <string_view>
 #include <thread>
 
+#include "display_link.h"
 #include "facility.h"
 #include "key_codes.h"
 #include "letterbox.h"
 #include "shown_frame.h"
 #include "title_text.h"
-#include "wake_signal.h"
 #include "window_input.h"
 #include "window_painter.h"
-#include "x11_calls.h"
 
 namespace platform {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = WindowClock;
 
-// How often the window is serviced while something cannot wake it: no
-// connection to wait on (SDL on another display system), no doorbell, or a
-// switch to full screen still settling.
-constexpr auto tickPeriod = std::chrono::milliseconds(10);
-// SDL reads the connection and keeps itself (the screen saver held off)
-// when pumped; with the connection quiet it is pumped only this often.
-constexpr auto upkeepPeriod = std::chrono::seconds(1);
 // How long a window manager gets to make the window fill the screen before
 // the switch counts as failed and the window returns.
 constexpr auto fullScreenGrace = std::chrono::milliseconds(1000);
@@ -61,7 +47,7 @@ public:
     ~SdlWindow() override { stop(); }
 
     std::string start(SharedScreen& shared) override;
-    void screenReleased() override { wake_.ring(); }
+    void screenReleased() override { link_->wake(); }
     void applyTitle(const std::string& title) override;
     void stop() override;
 
@@ -75,10 +61,9 @@ private:
     void service(bool readDisplay);
     void serviceEvent(const SDL_Event& event, MouseTracker& mouse, KeyQueue& keys);
     void serviceWindowEvent(const SDL_WindowEvent& event, MouseTracker& mouse, KeyQueue& keys);
-    void serviceX11Button(const XButtonEvent& event, MouseTracker& mouse) const;
+    void serviceButton(const DisplayButton& button, MouseTracker& mouse) const;
     void pointerAt(int x, int y, MouseTracker& mouse) const;
     bool takeRequests();
-    bool wait();
     void toggleFullScreen();
     void leaveFullScreen();
     void checkFullScreen();
@@ -93,11 +78,12 @@ private:
     std::uint64_t titlesRequested_ = 0;      // titles asked for so far
     std::uint64_t titlesApplied_ = 0;        // of those, how many the window has taken
 
-    // --- either thread ---
-    WakeSignal wake_; // rung by the game's thread for a frame, a title or the end
-
     // --- the game's thread only ---
     std::thread thread_; // the window thread, while it runs
+
+    // --- set by the window thread before the window counts as open, then
+    // used by both: the game's thread only wakes it ---
+    std::unique_ptr<DisplayLink> link_; // what differs on the display the window is on
 
     // --- the window thread only (set before it starts) ---
     SharedScreen* shared_ = nullptr; // the screen, its marks and the input, under shared_->lock
@@ -110,12 +96,6 @@ private:
     bool toggleRequested_ = false;                        // Alt+Enter was pressed
     std::optional<Clock::time_point> fullScreenDeadline_; // a switch to full screen awaits confirmation until then
     KeyTranslator keys_;                                  // the keyboard events as key queue entries
-    XlibCalls xlib_;                                      // what SDL does not offer of the X11 connection
-    Display* display_ = nullptr;                          // the X11 connection, when SDL uses one
-    ::Window xWindow_ = 0;                                // the window on it
-    bool rawButtons_ = false;                             // buttons come from the X11 events themselves
-    Clock::time_point lastPump_;                          // when SDL last read the connection
-    bool talked_ = false;                                 // talking to the display since then may have read events
 };
 
 std::string SdlWindow::start(SharedScreen& shared)
@@ -151,7 +131,7 @@ void SdlWindow::applyTitle(const std::string& title)
         return;
     requestedTitle_ = title;
     const std::uint64_t ticket = ++titlesRequested_;
-    wake_.ring();
+    link_->wake();
     controlChanged_.wait(lock, [&] { return titlesApplied_ >= ticket || phase_ != Phase::open; });
 }
 
@@ -163,8 +143,10 @@ void SdlWindow::stop()
         std::lock_guard guard(controlMutex_);
         stopRequested_ = true;
     }
-    wake_.ring();
+    if (link_)
+        link_->wake();
     thread_.join();
+    link_.reset();
 }
 
 void SdlWindow::run()
@@ -190,12 +172,14 @@ void SdlWindow::run()
         }
         checkFullScreen();
         // 3. What changed, to the display, outside the lock.
-        talked_ = painter_.present(window_, shown_) || talked_;
+        if (painter_.present(window_, shown_))
+            link_->sentToDisplay();
         // 4. A title to show, or the end.
         if (!takeRequests())
             break;
-        // 5. Sleep until input, the game's doorbell or SDL's upkeep.
-        readDisplay = wait();
+        // 5. Sleep until input or the game's wake (or a switch of full
+        //    screen settles).
+        readDisplay = link_->wait(fullScreenDeadline_);
     }
 
     closeWindow();
@@ -214,10 +198,6 @@ std::string SdlWindow::openWindow()
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // A click that activates the window is a click like any other.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // While a button is held the display gives the window the pointer by
-    // itself (X11's implicit grab), release outside included; SDL's own
-    // capture would add two round trips to the display to every click.
-    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     // The window surface is then plain memory shared with the X server,
     // rather than a texture drawn by OpenGL on the CPU.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -244,17 +224,7 @@ std::string SdlWindow::openWindow()
     SDL_DisableScreenSaver();
     SDL_RaiseWindow(window_);
 
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11 && xlib_.load()) {
-        display_ = info.info.x11.display;
-        xWindow_ = info.info.x11.window;
-        // SDL keeps its own idea of the buttons held and drops a press of a
-        // button it believes held: a release it never saw (made over another
-        // window that took the focus) would cost the next real click.
-        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-        rawButtons_ = true;
-    }
+    link_ = linkFor(window_);
     painter_.reset(width_, height_);
     toggleRequested_ = false;
     fullScreenDeadline_.reset();
@@ -264,9 +234,6 @@ std::string SdlWindow::openWindow()
 
 void SdlWindow::closeWindow()
 {
-    xlib_.unload();
-    display_ = nullptr;
-    rawButtons_ = false;
     if (window_ != nullptr)
         SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -282,8 +249,7 @@ void SdlWindow::service(bool readDisplay)
     // happens before the lock, and the events it queued are taken under it.
     if (readDisplay) {
         SDL_PumpEvents();
-        lastPump_ = Clock::now();
-        talked_ = false;
+        link_->displayRead();
     }
     std::lock_guard guard(shared_->lock);
     // Of the marked rows only the columns drawn into since the last look
@@ -299,6 +265,11 @@ void SdlWindow::service(bool readDisplay)
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         if (keys_.take(event, shared_->keys) == KeyTranslator::Action::toggleFullScreen)
             toggleRequested_ = true;
+        if (std::optional<DisplayButton> button; link_->take(event, button)) {
+            if (button)
+                serviceButton(*button, shared_->mouse);
+            continue;
+        }
         serviceEvent(event, shared_->mouse, shared_->keys);
     }
     keys_.endOfBatch(shared_->keys);
@@ -311,7 +282,7 @@ void SdlWindow::serviceEvent(const SDL_Event& event, MouseTracker& mouse, KeyQue
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         pointerAt(event.button.x, event.button.y, mouse);
-        if (const int bit = buttonBitOfSdl(event.button.button); bit != 0 && !rawButtons_) {
+        if (const int bit = buttonBitOfSdl(event.button.button); bit != 0 && link_->sdlButtons()) {
             if (event.type == SDL_MOUSEBUTTONDOWN)
                 mouse.buttonDown(bit);
             else
@@ -322,14 +293,6 @@ void SdlWindow::serviceEvent(const SDL_Event& event, MouseTracker& mouse, KeyQue
         mouse.wheelTurned(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
         break;
     case SDL_WINDOWEVENT: serviceWindowEvent(event.window, mouse, keys); break;
-    case SDL_SYSWMEVENT:
-        if (const SDL_SysWMmsg* message = event.syswm.msg;
-            rawButtons_ && message != nullptr && message->subsystem == SDL_SYSWM_X11) {
-            const XEvent& x = message->msg.x11.event;
-            if ((x.type == ButtonPress || x.type == ButtonRelease) && x.xbutton.window == xWindow_)
-                serviceX11Button(x.xbutton, mouse);
-        }
-        break;
     default:
         // SDL_QUIT cannot come from the window with the hints set above; the
         // close request arrives as SDL_WINDOWEVENT_CLOSE. Keys are keys_'s.
@@ -337,16 +300,13 @@ void SdlWindow::serviceEvent(const SDL_Event& event, MouseTracker& mouse, KeyQue
     }
 }
 
-void SdlWindow::serviceX11Button(const XButtonEvent& event, MouseTracker& mouse) const
+void SdlWindow::serviceButton(const DisplayButton& button, MouseTracker& mouse) const
 {
-    const int bit = buttonBitOfX11(event.button);
-    if (bit == 0)
-        return;
-    pointerAt(event.x, event.y, mouse);
-    if (event.type == ButtonPress)
-        mouse.buttonDown(bit);
+    pointerAt(button.x, button.y, mouse);
+    if (button.down)
+        mouse.buttonDown(button.bit);
     else
-        mouse.buttonUp(bit);
+        mouse.buttonUp(button.bit);
 }
 
 void SdlWindow::serviceWindowEvent(const SDL_WindowEvent& event, MouseTracker& mouse, KeyQueue& keys)
@@ -367,9 +327,18 @@ void SdlWindow::serviceWindowEvent(const SDL_WindowEvent& event, MouseTracker& m
         break;
     case SDL_WINDOWEVENT_MINIMIZED: mouse.minimizedChanged(true); break;
     case SDL_WINDOWEVENT_RESTORED:
+        mouse.minimizedChanged(false);
+        painter_.repaintAll();
+        break;
     case SDL_WINDOWEVENT_MAXIMIZED:
         mouse.minimizedChanged(false);
         painter_.repaintAll();
+        // The maximise button of a frame that cannot grow asks for full
+        // screen, as Alt+Enter does; the window itself stays as it was.
+        if (link_->maximiseMeansFullScreen() && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
+            SDL_RestoreWindow(window_);
+            toggleRequested_ = true;
+        }
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         // Pointer events after this one are in the new layout, even those
@@ -405,49 +374,11 @@ bool SdlWindow::takeRequests()
     const std::uint64_t ticket = titlesRequested_;
     lock.unlock();
     SDL_SetWindowTitle(window_, displayTitle(title).c_str());
-    // SDL only flushes; the round trip makes the title the server's before
-    // the game goes on.
-    if (display_ != nullptr)
-        xlib_.sync(display_);
-    talked_ = true;
+    link_->titleGiven();
     lock.lock();
     titlesApplied_ = ticket;
     controlChanged_.notify_all();
     return !stopRequested_;
-}
-
-bool SdlWindow::wait()
-{
-    // Events that talking to the display since the last pump (a present, a
-    // title) read from the connection are no longer on it: go round at once
-    // for them. Once Xlib holds none, the connection alone tells.
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
-        return true;
-    if (talked_ && display_ != nullptr) {
-        if (xlib_.eventsPending(display_) > 0)
-            return true;
-        talked_ = false;
-    }
-    // Without a connection to wait on, input is read by pumping on a tick.
-    const int connection = display_ != nullptr ? xlib_.connection(display_) : -1;
-    const bool blind = connection < 0;
-    Clock::time_point deadline = lastPump_ + upkeepPeriod;
-    if (blind || wake_.fd() < 0 || fullScreenDeadline_)
-        deadline = std::min(deadline, Clock::now() + tickPeriod);
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    pollfd waitFor[2] = {{connection, POLLIN, 0}, {wake_.fd(), POLLIN, 0}};
-    const int ready = left > 0 ? poll(waitFor, 2, static_cast<int>(left)) : 0;
-    if (ready < 0 && errno != EINTR) {
-        std::this_thread::sleep_for(tickPeriod); // a poll that fails would spin: a tick instead
-        return true;
-    }
-    if ((waitFor[1].revents & POLLIN) != 0)
-        wake_.clear();
-    // Something to read on the connection, or a pump due. The doorbell
-    // alone brings a frame or a title: those are serviced without reading.
-    if (blind || (waitFor[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0)
-        return true;
-    return Clock::now() - lastPump_ >= upkeepPeriod;
 }
 
 void SdlWindow::toggleFullScreen()
@@ -457,7 +388,9 @@ void SdlWindow::toggleFullScreen()
         leaveFullScreen();
         return;
     }
-    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    const bool failed = SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    link_->frameRebuilt();
+    if (failed) {
         leaveFullScreen();
         return;
     }
@@ -468,6 +401,7 @@ void SdlWindow::leaveFullScreen()
 {
     fullScreenDeadline_.reset();
     SDL_SetWindowFullscreen(window_, 0);
+    link_->frameRebuilt();
     // Without a window manager SDL goes on believing the window has the
     // screen's size; setting its own size again puts that right.
     int w = 0;
@@ -482,16 +416,15 @@ void SdlWindow::checkFullScreen()
 {
     if (!fullScreenDeadline_)
         return;
-    unsigned realWidth = 0;
-    unsigned realHeight = 0;
-    if (display_ == nullptr || !xlib_.size(display_, xWindow_, realWidth, realHeight)) {
+    const std::optional<SDL_Point> real = link_->displaySize();
+    if (!real) {
         fullScreenDeadline_.reset(); // no way to look behind SDL's report
         return;
     }
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    if (static_cast<unsigned>(w) == realWidth && static_cast<unsigned>(h) == realHeight) {
+    if (w == real->x && h == real->y) {
         fullScreenDeadline_.reset();
         return;
     }

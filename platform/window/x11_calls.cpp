@@ -17,11 +17,28 @@ bool XlibCalls::load()
     return true;
 }
 
+XlibCalls& XlibCalls::operator=(XlibCalls&& other) noexcept
+{
+    if (this != &other) {
+        unload();
+        library_ = std::exchange(other.library_, nullptr);
+        connectionNumber_ = std::exchange(other.connectionNumber_, nullptr);
+        eventsQueued_ = std::exchange(other.eventsQueued_, nullptr);
+        sync_ = std::exchange(other.sync_, nullptr);
+        getGeometry_ = std::exchange(other.getGeometry_, nullptr);
+    }
+    return *this;
+}
+
 void XlibCalls::unload()
 {
     if (library_ != nullptr)
         dlclose(library_);
-    *this = XlibCalls{};
+    library_ = nullptr;
+    connectionNumber_ = nullptr;
+    eventsQueued_ = nullptr;
+    sync_ = nullptr;
+    getGeometry_ = nullptr;
 }
 
 int XlibCalls::connection(Display* display) const

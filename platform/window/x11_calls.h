@@ -6,10 +6,19 @@
 
 #include <X11/Xlib.h>
 
+#include <utility>
+
 namespace platform {
 
 class XlibCalls {
 public:
+    XlibCalls() = default;
+    ~XlibCalls() { unload(); }
+    XlibCalls(XlibCalls&& other) noexcept : XlibCalls() { *this = std::move(other); }
+    XlibCalls& operator=(XlibCalls&& other) noexcept;
+    XlibCalls(const XlibCalls&) = delete;
+    XlibCalls& operator=(const XlibCalls&) = delete;
+
     // Finds the calls in the libX11 already loaded; false when there is none.
     bool load();
     void unload();

@@ -1,0 +1,77 @@
+// What differs between the display systems the window is shown on, behind
+// one seam, each in a file of its own:
+//  - display_x11.cpp: the window thread sleeps on the X connection and the
+//    game's doorbell together, and buttons come from X's own events;
+//  - display_win32.cpp: the frame gets its maximise button, which switches
+//    to full screen;
+//  - display_sdl.cpp: any display, through SDL alone: the thread sleeps in
+//    SDL_WaitEventTimeout and the game wakes it with an event it pushes.
+// A build holds the files of its own system (X11, or Win32) and SDL's;
+// linkFor picks one for the window SDL opened.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+using WindowClock = std::chrono::steady_clock;
+
+// A mouse button going down or up, as the display reported it.
+struct DisplayButton {
+    int x = 0; // the pointer in window coordinates
+    int y = 0;
+    int bit = 0; // the game's bit for the button (1 left, 2 right, 4 middle, 8 and 16 the side buttons)
+    bool down = false;
+};
+
+class DisplayLink {
+public:
+    virtual ~DisplayLink() = default;
+
+    // From the game's thread: wakes the window thread now, for a frame to
+    // show, a title or the end. Cheap and never waits; a wake that comes
+    // before the window thread sleeps is kept until it has woken.
+    virtual void wake() = 0;
+
+    // The rest from the window thread only.
+
+    // Sleeps until input comes, wake() is called or the deadline passes
+    // (with none, until one of the first two). True when SDL must read the
+    // display before the window is serviced.
+    virtual bool wait(std::optional<WindowClock::time_point> deadline) = 0;
+    // SDL read the display (SDL_PumpEvents).
+    virtual void displayRead() {}
+    // The window thread sent the display pixels or a title: what the display
+    // answered meanwhile may hold input that no wait would see.
+    virtual void sentToDisplay() {}
+    // True when the event is the link's own (its wake, a display's raw
+    // event); a raw button comes out in `button`.
+    virtual bool take(const SDL_Event& event, std::optional<DisplayButton>& button) = 0;
+    // Whether SDL's button events are the buttons; otherwise take() gives them.
+    virtual bool sdlButtons() const = 0;
+    // Returns once the display shows the title SDL was just given.
+    virtual void titleGiven() {}
+    // The window's size as the display has it, where SDL only assumes it
+    // (an X window manager may not have honoured a switch to full screen);
+    // nothing when SDL's own report is the truth.
+    virtual std::optional<SDL_Point> displaySize() { return std::nullopt; }
+    // SDL built the window's frame anew (a switch of full screen): what the
+    // link adds to it goes back on.
+    virtual void frameRebuilt() {}
+    // Whether maximising the window is the request to switch to full screen
+    // (the frame has a maximise button that can ask for it).
+    virtual bool maximiseMeansFullScreen() const { return false; }
+};
+
+// The link for a window SDL has opened: the build's own display system's
+// when the window is on it, else SDL's alone.
+std::unique_ptr<DisplayLink> linkFor(SDL_Window* window);
+
+// SDL's alone, for any display.
+std::unique_ptr<DisplayLink> sdlLink(SDL_Window* window);
+
+} // namespace platform
