@@ -1,21 +1,34 @@
 #include "png_writer.h"
 
-#include <png.h>
+#include "output_file.h"
 
-#include <cstdio>
-#include <memory>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
 
 namespace orvanel {
+
+namespace {
+
+// stb hands the file over in pieces.
+void append(void* context, void* data, int size)
+{
+    auto& bytes = *static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* from = static_cast<const std::uint8_t*>(data);
+    bytes.insert(bytes.end(), from, from + size);
+}
+
+} // namespace
 
 PngResult encodePng(int width, int height, std::span<const std::uint32_t> pixels)
 {
     PngResult result;
-    if (width <= 0 || height <= 0 ||
+    if (width <= 0 || height <= 0 || width > (1 << 24) / 4 ||
         pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         result.failure = "the picture's size does not match its pixels";
         return result;
     }
-    // libpng takes bytes in a stated order; R, G, B, A spelled out keeps the
+    // stb takes bytes in a stated order; R, G, B, A spelled out keeps the
     // file the same on any byte order.
     std::vector<std::uint8_t> rgba(pixels.size() * 4);
     for (std::size_t i = 0; i < pixels.size(); ++i) {
@@ -24,26 +37,10 @@ PngResult encodePng(int width, int height, std::span<const std::uint32_t> pixels
         rgba[i * 4 + 2] = static_cast<std::uint8_t>(pixels[i]);
         rgba[i * 4 + 3] = static_cast<std::uint8_t>(pixels[i] >> 24);
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    // 1. Ask for the size, 2. encode into a buffer of that size.
-    png_alloc_size_t size = 0;
-    if (png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr) == 0 || size == 0) {
-        result.failure = std::string("libpng: ") + image.message;
-        png_image_free(&image);
-        return result;
-    }
-    result.bytes.resize(size);
-    if (png_image_write_to_memory(&image, result.bytes.data(), &size, 0, rgba.data(), 0, nullptr) == 0) {
-        result.failure = std::string("libpng: ") + image.message;
+    if (stbi_write_png_to_func(append, &result.bytes, width, height, 4, rgba.data(), width * 4) == 0) {
         result.bytes.clear();
-    } else {
-        result.bytes.resize(size);
+        result.failure = "the PNG encoder failed";
     }
-    png_image_free(&image);
     return result;
 }
 
@@ -52,11 +49,7 @@ std::string writePng(const std::string& path, int width, int height, std::span<c
     const PngResult png = encodePng(width, height, pixels);
     if (!png.failure.empty())
         return png.failure;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file)
-        return "cannot create the file";
-    if (std::fwrite(png.bytes.data(), 1, png.bytes.size(), file.get()) != png.bytes.size() ||
-        std::fflush(file.get()) != 0)
+    if (!writeWholeFile(path, png.bytes))
         return "cannot write the file";
     return {};
 }

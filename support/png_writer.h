@@ -1,4 +1,4 @@
-// Writing a screen or image as a PNG picture (8-bit RGBA) through libpng:
+// Writing a screen or image as a PNG picture (8-bit RGBA) through stb:
 // what the picture checker's overlay and the icons are saved as.
 #pragma once
 

@@ -13,8 +13,9 @@ installMissing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What building the game needs (scdoc makes the manual pages).
-buildPackages=(cmake ninja-build g++ libsdl2-dev libpng-dev scdoc)
+# What building the game needs (stb writes the tools' PNG pictures, scdoc makes
+# the manual pages).
+buildPackages=(cmake ninja-build g++ libsdl2-dev libstb-dev scdoc)
 
 # What making and checking the Debian package needs beyond the build:
 # dpkg-shlibdeps and dpkg-buildflags (dpkg-dev), file (cpack finds the

@@ -13,7 +13,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/tools/packages.sh"
 installMissing "${buildPackages[@]}" "${packagingPackages[@]}" googletest libgtest-dev xvfb xauth xdotool x11-utils \
-    imagemagick openbox python3 python3-xlib wmctrl clang clang-format libclang-rt-14-dev libbenchmark-dev libstb-dev \
+    imagemagick openbox python3 python3-xlib wmctrl clang clang-format libclang-rt-14-dev libbenchmark-dev libpng-dev \
     pkg-config git desktop-file-utils appstream man-db shellcheck
 jobs=$(nproc)
 cd "$root"
