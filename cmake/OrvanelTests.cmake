@@ -2,7 +2,17 @@
 # renamed or missing file stops the configure instead of dropping a suite.
 include_guard(GLOBAL)
 
-find_package(GTest REQUIRED)
+# GoogleTest as Debian builds it; for Windows, built here from the sources
+# Debian ships (googletest), with the cross compiler, warnings its own.
+if(WIN32)
+  set(BUILD_GMOCK OFF CACHE BOOL "")
+  set(INSTALL_GTEST OFF CACHE BOOL "")
+  add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  target_compile_options(gtest PRIVATE -w)
+  target_compile_options(gtest_main PRIVATE -w)
+else()
+  find_package(GTest REQUIRED)
+endif()
 include(GoogleTest)
 
 # The system's python: the X tests need Debian's python3-xlib, installed for

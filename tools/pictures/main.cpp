@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "platform.h"
 #include "png_writer.h"
 #include "rules.h"
+#include "system/program.h"
 
 namespace orvanel::pictures {
 namespace {
@@ -147,12 +147,21 @@ void reportLabels(const std::array<LabelCheck, zoneCount>& labels)
     }
 }
 
+// The file of a folder, both named in UTF-8 ("/" separates folders on every
+// system the game runs on).
+std::string inFolder(const std::string& folder, const char* file)
+{
+    if (folder.ends_with('/'))
+        return folder + file;
+    return folder + "/" + file;
+}
+
 // Loads both pictures, prints the report and gives the check's exit status.
-int check(const std::filesystem::path& dir, ScenePicture& background, ScenePicture& mask, MaskAnalysis& analysis,
+int check(const std::string& dir, ScenePicture& background, ScenePicture& mask, MaskAnalysis& analysis,
           std::array<LabelCheck, zoneCount>& labels)
 {
-    background = loadScenePicture((dir / backgroundFile).string());
-    mask = loadScenePicture((dir / maskFile).string());
+    background = loadScenePicture(inFolder(dir, backgroundFile));
+    mask = loadScenePicture(inFolder(dir, maskFile));
     report(background, false);
     report(mask, true);
 
@@ -233,7 +242,7 @@ int run(const std::vector<std::string_view>& args)
     ScenePicture mask;
     MaskAnalysis analysis;
     std::array<LabelCheck, zoneCount> labels{};
-    std::filesystem::path dir = ".";
+    std::string dir = ".";
     if (writes)
         dir = args[1];
     else if (!args.empty())
@@ -249,6 +258,7 @@ int run(const std::vector<std::string_view>& args)
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const std::vector<std::string> arguments = platform::system::startProgram(argc, argv);
+    const std::vector<std::string_view> args(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end());
     return orvanel::pictures::run(args);
 }

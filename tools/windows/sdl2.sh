@@ -11,8 +11,10 @@
 #    Debian's patches,
 # 3. CMake with the project's mingw-w64 toolchain: SDL2.dll, its import
 #    library and headers,
-# 4. installed into a cache folder outside the clone, named by the version;
-#    a folder already complete is used as it is.
+# 4. installed into a cache folder outside the clone, named by the version
+#    (a folder already complete is used as it is), with the link
+#    sdl2-mingw-w64-x86_64 beside it to the one in use, where the windows
+#    preset looks.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 . "$root/tools/packages.sh"
@@ -41,6 +43,7 @@ if [ -z "$version" ]; then
 fi
 prefix="$cache/sdl2-$version-mingw-w64-x86_64"
 if [ -f "$prefix/.complete" ]; then
+    ln -sfn "$prefix" "$cache/sdl2-mingw-w64-x86_64"
     echo "$prefix"
     exit 0
 fi
@@ -63,4 +66,5 @@ rm -rf "$prefix"
 cmake --install "$work/build" >/dev/null
 cp "$work/sdl2/LICENSE.txt" "$prefix/LICENSE-SDL2.txt"
 echo "$version" >"$prefix/.complete"
+ln -sfn "$prefix" "$cache/sdl2-mingw-w64-x86_64"
 echo "$prefix"
