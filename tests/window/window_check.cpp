@@ -8,13 +8,13 @@
 // process; "invert" turns the frame's colours over (each channel c becomes
 // 255 - c) and answers "inverted". The frame is drawn again every 18 ms, as
 // the game does.
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <iostream>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform.h"
 #include "window.h"
@@ -32,40 +32,47 @@ platform::Colour knownPixel(int x, int y)
     return alpha << 24 | red << 16 | green << 8 | blue;
 }
 
-// Standard input, read a line at a time without ever blocking.
+// Standard input, read a line at a time by a thread of its own, so the
+// frame loop never waits for it. std::cin must be apart from stdio first:
+// a blocked read would hold stdio's lock against the flush at the end.
 class Commands {
 public:
+    Commands()
+        : reader_([this] {
+              std::string line;
+              while (std::getline(std::cin, line)) {
+                  if (!line.empty() && line.back() == '\r')
+                      line.pop_back();
+                  std::lock_guard guard(mutex_);
+                  lines_.push_back(line);
+              }
+              std::lock_guard guard(mutex_);
+              inputEnded_ = true;
+          })
+    {
+        reader_.detach();
+    }
+
     // The next complete line, if one has arrived; sets ended at end of input.
     bool next(std::string& line)
     {
-        for (;;) {
-            const std::size_t newline = pending_.find('\n');
-            if (newline != std::string::npos) {
-                line = pending_.substr(0, newline);
-                pending_.erase(0, newline + 1);
-                return true;
-            }
-            if (ended)
-                return false;
-            pollfd input{STDIN_FILENO, POLLIN, 0};
-            if (poll(&input, 1, 0) <= 0)
-                return false;
-            char buffer[256];
-            const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0) {
-                ended = true;
-                return false;
-            }
-            pending_.append(buffer, static_cast<std::size_t>(got));
+        std::lock_guard guard(mutex_);
+        if (lines_.empty()) {
+            ended = ended || inputEnded_;
+            return false;
         }
+        line = lines_.front();
+        lines_.pop_front();
+        return true;
     }
 
-    bool ended = false; // standard input is closed
+    bool ended = false; // standard input is closed, or quit was asked
 
 private:
-    std::string pending_; // bytes read but not yet a whole line
+    std::mutex mutex_;              // guards the two below
+    std::deque<std::string> lines_; // lines read and not yet taken
+    bool inputEnded_ = false;       // the reader met the end of input
+    std::thread reader_;            // reads standard input; left to end with the process
 };
 
 void printKey(const std::string& key)
@@ -84,6 +91,7 @@ int main()
     constexpr int height = 480;
     constexpr int frameMs = 18;
 
+    std::ios_base::sync_with_stdio(false);
     platform::installSdlWindow();
     const platform::OpenResult opened = platform::openScreen(width, height, 32);
     if (!opened.ok) {
