@@ -4,8 +4,9 @@ include_guard(GLOBAL)
 enable_language(RC)
 
 # Everything but SDL2 is linked into the programs: the C++ runtime and
-# winpthread need no DLL beside them.
-add_link_options(-static)
+# winpthread need no DLL beside them. No link time in them either, so one
+# commit builds the same programs.
+add_link_options(-static LINKER:--no-insert-timestamp)
 # Every program in one folder beside SDL2.dll, so each runs where it is built.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 

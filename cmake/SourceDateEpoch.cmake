@@ -16,3 +16,9 @@ if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
                     "(seconds since 1970) for a package that builds the same every time.")
   endif()
 endif()
+
+# Run as a script (cmake -DCPACK_ORVANEL_SOURCE_DIR=DIR -P this file), it
+# prints the epoch for the packaging scripts that do not go through cpack.
+if(CMAKE_SCRIPT_MODE_FILE)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "$ENV{SOURCE_DATE_EPOCH}")
+endif()

@@ -27,3 +27,7 @@ packagingPackages=(dpkg-dev file lintian)
 # uploaders to check and unpack SDL2's Debian source.
 windowsBuildPackages=(cmake ninja-build dpkg-dev debian-keyring g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
     binutils-mingw-w64-x86-64 mingw-w64-tools)
+
+# What making the Windows zip and installer needs beyond that build: NSIS,
+# icotool for the icon and zip.
+windowsPackagingPackages=(nsis icoutils zip)

@@ -12,7 +12,8 @@
 # 3. CMake with the project's mingw-w64 toolchain: SDL2.dll, its import
 #    library and headers,
 # 4. installed into a cache folder outside the clone, named by the version
-#    (a folder already complete is used as it is), with the link
+#    (a folder already complete, and made by this script as it is now, is
+#    used as it is), with the link
 #    sdl2-mingw-w64-x86_64 beside it to the one in use, where the windows
 #    preset looks.
 set -euo pipefail
@@ -42,7 +43,8 @@ if [ -z "$version" ]; then
     exit 1
 fi
 prefix="$cache/sdl2-$version-mingw-w64-x86_64"
-if [ -f "$prefix/.complete" ]; then
+recipe="$version $(sha256sum <"$0" | cut -d ' ' -f 1) $(sha256sum <"$root/cmake/mingw-w64-x86_64.cmake" | cut -d ' ' -f 1)"
+if [ "$(cat "$prefix/.complete" 2>/dev/null)" = "$recipe" ]; then
     ln -sfn "$prefix" "$cache/sdl2-mingw-w64-x86_64"
     echo "$prefix"
     exit 0
@@ -56,15 +58,17 @@ fi
 (cd "$work/source" && apt-get "${apt[@]}" -qq source --download-only "libsdl2=$version")
 dpkg-source --require-valid-signature --no-copy -x "$work/source/libsdl2_${version#*:}.dsc" "$work/sdl2" >/dev/null
 
-# 3. The build, with SDL's own defaults but its tests.
+# 3. The build, with SDL's own defaults but its tests, and neither the
+#    build's folder nor its time in the DLL, so it is the same wherever built.
 cmake -S "$work/sdl2" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DSDL_STATIC=OFF -DSDL_TEST=OFF -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DSDL_STATIC=OFF -DSDL_TEST=OFF -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_C_FLAGS="-ffile-prefix-map=$work=/build" -DCMAKE_SHARED_LINKER_FLAGS="-Wl,--no-insert-timestamp" >/dev/null
 cmake --build "$work/build" -j "$(nproc)" >/dev/null
 
 # 4. Into the cache, marked complete only once whole.
 rm -rf "$prefix"
-cmake --install "$work/build" >/dev/null
+cmake --install "$work/build" --strip >/dev/null
 cp "$work/sdl2/LICENSE.txt" "$prefix/LICENSE-SDL2.txt"
-echo "$version" >"$prefix/.complete"
+echo "$recipe" >"$prefix/.complete"
 ln -sfn "$prefix" "$cache/sdl2-mingw-w64-x86_64"
 echo "$prefix"
