@@ -1,7 +1,6 @@
 # Cross-building the Windows game on Debian with mingw-w64: 64-bit Windows,
 # the -posix compilers (the -win32 ones have no std::thread or std::mutex),
-# and Wine to run what is built, so CTest runs the tests through it (Debian's
-# wine; the caller chooses the prefix with WINEPREFIX).
+# and Wine to run what is built, so CTest runs the tests through it.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -17,5 +16,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Through tools/windows/wine-run.sh: Wine's chatter off, CR LF read as LF.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/windows/wine-run.sh)
+# Through tools/windows/wine-run.sh, in a Wine prefix of the build's own:
+# Wine's chatter off, CR LF read as LF.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/windows/wine-run.sh ${CMAKE_BINARY_DIR}/wine-prefix)

@@ -418,10 +418,15 @@ def part_installer(setup):
                               os.path.join(installed, "background.bmp"))
 
     step("a silent uninstall leaves nothing")
+    # The uninstaller copies itself away, starts the copy and returns; the
+    # copy removes the folder.
     subprocess.run(["wine", os.path.join(installed, "uninstall.exe"), "/S"], env=env, capture_output=True,
                    timeout=120)
     subprocess.run(["wineserver", "-w"], env=env, timeout=120)
-    check(not os.path.exists(installed), f"left behind: {installed}: {os.listdir(installed)}")
+    end = time.monotonic() + 30
+    while os.path.exists(installed) and time.monotonic() < end:
+        time.sleep(0.2)
+    check(not os.path.exists(installed), f"left behind: {installed}")
     check(not os.path.exists(shortcut), "left behind: the Start menu entry")
     check(not registry_has(env, UNINSTALL_KEY), f"left behind: {UNINSTALL_KEY}")
 

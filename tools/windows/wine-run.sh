@@ -1,8 +1,31 @@
 #!/bin/bash
-# Runs a Windows program under Wine for CTest, its emulator in the windows
-# build: Wine's own messages off unless WINEDEBUG says otherwise, the
-# program's CR LF line ends read as LF (so GoogleTest's list of tests
-# parses), its exit status kept. WINEPREFIX says which Wine prefix.
-set -o pipefail
+# wine-run.sh PREFIX PROGRAM [ARGUMENT...]: runs a Windows program under
+# Wine in the prefix PREFIX, making the prefix first when it is missing. It
+# is CTest's emulator in the windows build, whose prefix is
+# build-windows/wine-prefix: remove that folder for a fresh one.
+# - A new prefix draws its windows' frames itself, as Windows does
+#   (Decorated N): the tests run no window manager. Mono and Gecko, whose
+#   set-up dialogs nobody would answer, are not asked for, and nothing goes
+#   into the desktop's menus.
+# - Wine's own messages are off unless WINEDEBUG says otherwise.
+# - The program's CR LF line ends come out as LF (GoogleTest's list of tests
+#   then parses); its exit status is kept.
+set -euo pipefail
+export WINEPREFIX="$1"
+shift
 export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+# One process makes the prefix; others wait for it.
+mkdir -p "$(dirname "$WINEPREFIX")"
+exec 9>"$WINEPREFIX.lock"
+flock 9
+if [ ! -f "$WINEPREFIX/.orvanel-ready" ]; then
+    rm -rf "$WINEPREFIX"
+    (unset DISPLAY && wineboot --init >/dev/null 2>&1 &&
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1 && wineserver -w)
+    touch "$WINEPREFIX/.orvanel-ready"
+fi
+flock -u 9
+
 wine "$@" | tr -d '\r'
