@@ -1,10 +1,16 @@
+// The game's rules frame by frame on the windowless facility: throwing,
+// flying, landing, scoring, the labels, the drawing, the frame's pause and
+// key read, and the whole program from start-up to Escape.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game.h"
@@ -14,6 +20,8 @@
 namespace {
 
 using orvanel::GameState;
+using orvanel::screenHeight;
+using orvanel::screenWidth;
 using orvanel::Shot;
 using platform::Colour;
 
@@ -35,17 +43,20 @@ protected:
     void SetUp() override
     {
         platform::windowless::resetFacility();
-        ASSERT_TRUE(platform::openScreen(720, 480, 32).ok);
-        platform::setTitle("Orvanel");
+        ASSERT_TRUE(platform::openScreen(screenWidth, screenHeight, orvanel::screenBitsPerPixel).ok);
+        platform::setTitle(orvanel::gameTitle);
         state = std::make_unique<GameState>();
-        state->backgroundImage = platform::createImage(720, 480);
-        state->maskImage = platform::createImage(720, 480);
+        state->backgroundImage = platform::createImage(screenWidth, screenHeight);
+        state->maskImage = platform::createImage(screenWidth, screenHeight);
         std::fill(state->backgroundImage->pixels.begin(), state->backgroundImage->pixels.end(), sceneColour);
         std::fill(state->maskImage->pixels.begin(), state->maskImage->pixels.end(), white);
     }
     void TearDown() override { platform::windowless::resetFacility(); }
 
-    void setMask(int x, int y, Colour c) { state->maskImage->pixels[static_cast<std::size_t>(y * 720 + x)] = c; }
+    void setMask(int x, int y, Colour c)
+    {
+        state->maskImage->pixels[static_cast<std::size_t>(y * screenWidth + x)] = c;
+    }
 
     // One frame: the mouse read sees p, then the logic and the drawing run.
     void frame(Pointer p)
@@ -66,9 +77,32 @@ protected:
             frame({5, 5, 0});
     }
 
-    static Colour at(int x, int y) { return platform::screenPixels()[static_cast<std::size_t>(y * 720 + x)]; }
+    static Colour at(int x, int y) { return platform::screenPixels()[static_cast<std::size_t>(y * screenWidth + x)]; }
 
     std::unique_ptr<GameState> state;
+};
+
+// The game above, once for each case of a table.
+template <typename Case>
+class GameCases : public Game, public ::testing::WithParamInterface<Case> {
+};
+
+// A case's words as a test name: "holding throws once" is holding_throws_once.
+std::string caseName(std::string_view words)
+{
+    std::string name;
+    for (const char c : words)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+// Names each case of a table by its `what`.
+struct ByWhat {
+    template <typename Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const
+    {
+        return caseName(info.param.what);
+    }
 };
 
 TEST_F(Game, ShotFliesTwentyFramesAndLandsOnTheClickedPoint)
@@ -95,45 +129,63 @@ TEST_F(Game, ShotFliesTwentyFramesAndLandsOnTheClickedPoint)
     EXPECT_EQ(platform::title(), "Orvanel - 1");
 }
 
-TEST_F(Game, StartingXIsHalfwayToTheMiddleTruncatedTowardZero)
+struct StartCase {
+    int mouseX;
+    double startX;
+};
+void PrintTo(const StartCase& c, std::ostream* out)
 {
-    struct Case {
-        int mouseX;
-        double startX;
-    };
-    for (const Case c : {Case{0, 180}, Case{1, 181}, Case{719, 539}, Case{360, 360}, Case{361, 360}}) {
-        SetUp();
-        frame({c.mouseX, 50, 1});
-        ASSERT_EQ(state->shotCount, 1);
-        EXPECT_DOUBLE_EQ(state->shots[0].x, c.startX + (c.mouseX - c.startX) / 6.0) << "mouseX " << c.mouseX;
+    *out << "mouseX " << c.mouseX;
+}
+using StartingX = GameCases<StartCase>;
+
+TEST_P(StartingX, IsHalfwayToTheMiddleTruncatedTowardZero)
+{
+    const StartCase& c = GetParam();
+    frame({c.mouseX, 50, 1});
+    ASSERT_EQ(state->shotCount, 1);
+    EXPECT_DOUBLE_EQ(state->shots[0].x, c.startX + (c.mouseX - c.startX) / 6.0) << "mouseX " << c.mouseX;
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, StartingX,
+                         ::testing::Values(StartCase{0, 180}, StartCase{1, 181}, StartCase{719, 539},
+                                           StartCase{360, 360}, StartCase{361, 360}),
+                         [](const ::testing::TestParamInfo<StartCase>& info) {
+                             return "mouseX" + std::to_string(info.param.mouseX);
+                         });
+
+// Frame by frame: which presses throw a shot.
+struct PressCase {
+    const char* what;
+    std::vector<Pointer> frames;
+    std::vector<int> shotsAfter; // shotCount after each frame
+};
+void PrintTo(const PressCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+using Presses = GameCases<PressCase>;
+
+TEST_P(Presses, OnlyAFreshPressInsideTheActiveWindowThrows)
+{
+    const PressCase& c = GetParam();
+    for (std::size_t i = 0; i < c.frames.size(); ++i) {
+        frame(c.frames[i]);
+        EXPECT_EQ(state->shotCount, c.shotsAfter[i]) << c.what << ", frame " << i + 1;
     }
 }
 
-// Frame by frame: which presses throw a shot.
-TEST_F(Game, OnlyAFreshPressInsideTheActiveWindowThrows)
-{
-    struct Case {
-        const char* what;
-        std::vector<Pointer> frames;
-        std::vector<int> shotsAfter; // shotCount after each frame
-    };
-    const Case cases[] = {
-        {"held from the first read", {{10, 10, 1}}, {1}},
-        {"holding throws once", {{10, 10, 1}, {10, 10, 1}, {10, 10, 1}}, {1, 1, 1}},
-        {"release then press", {{10, 10, 1}, {10, 10, 0}, {10, 10, 2}}, {1, 1, 2}},
-        {"any button", {{10, 10, 16}, {10, 10, 0}, {10, 10, 4}}, {1, 1, 2}},
-        {"press after an outside read", {{-1, -1, -1}, {10, 10, 1}, {10, 10, 0}, {10, 10, 1}}, {0, 0, 0, 1}},
-        {"held button changing set", {{10, 10, 1}, {10, 10, 3}}, {1, 1}},
-        {"no button", {{10, 10, 0}, {10, 10, 0}}, {0, 0}},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        for (std::size_t i = 0; i < c.frames.size(); ++i) {
-            frame(c.frames[i]);
-            EXPECT_EQ(state->shotCount, c.shotsAfter[i]) << c.what << ", frame " << i + 1;
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Game, Presses,
+    ::testing::Values(
+        PressCase{"held from the first read", {{10, 10, 1}}, {1}},
+        PressCase{"holding throws once", {{10, 10, 1}, {10, 10, 1}, {10, 10, 1}}, {1, 1, 1}},
+        PressCase{"release then press", {{10, 10, 1}, {10, 10, 0}, {10, 10, 2}}, {1, 1, 2}},
+        PressCase{"any button", {{10, 10, 16}, {10, 10, 0}, {10, 10, 4}}, {1, 1, 2}},
+        PressCase{"press after an outside read", {{-1, -1, -1}, {10, 10, 1}, {10, 10, 0}, {10, 10, 1}}, {0, 0, 0, 1}},
+        PressCase{"held button changing set", {{10, 10, 1}, {10, 10, 3}}, {1, 1}},
+        PressCase{"no button", {{10, 10, 0}, {10, 10, 0}}, {0, 0}}),
+    ByWhat());
 
 TEST_F(Game, ALandingHoldsEveryLaterShotStillForThatFrame)
 {
@@ -171,7 +223,7 @@ TEST_F(Game, AShotThrownInALandingFrameKeepsItsStartAndRadius18)
     EXPECT_EQ(b.framesLeft, 20);
     EXPECT_EQ(b.x, 380.0);
     EXPECT_EQ(b.y, 500.0);
-    for (int y = 0; y < 480; ++y)
+    for (int y = 0; y < screenHeight; ++y)
         ASSERT_NE(at(380, y), red) << "a radius-18 disc at y 500 reaches up to row 482 only";
 }
 
@@ -212,43 +264,61 @@ TEST_F(Game, AFullTableThrowsNothingAndSpendsTheClick)
     EXPECT_EQ(state->shotCount, 1);
 }
 
-TEST_F(Game, ZonesByTargetXAndTheirLabelTimers)
+struct ZoneCase {
+    int x;
+    int zone;
+};
+void PrintTo(const ZoneCase& c, std::ostream* out)
 {
-    struct Case {
-        int x;
-        int zone;
-    };
-    for (const Case c : {Case{0, 1}, Case{259, 1}, Case{260, 2}, Case{389, 2}, Case{390, 3}, Case{499, 3}, Case{500, 4},
-                         Case{719, 4}}) {
-        SetUp();
-        setMask(c.x, 300, black);
-        click(c.x, 300);
-        idle(17);         // frame 19
-        frame({5, 5, 0}); // frame 20: lands
-        for (int zone = 1; zone <= 4; ++zone)
-            EXPECT_EQ(state->labelTimer[static_cast<std::size_t>(zone - 1)], zone == c.zone ? 29 : -20)
-                << "target x " << c.x << ", zone " << zone;
-    }
+    *out << "target x " << c.x;
+}
+using Zones = GameCases<ZoneCase>;
+
+TEST_P(Zones, ByTargetXAndTheirLabelTimers)
+{
+    const ZoneCase& c = GetParam();
+    setMask(c.x, 300, black);
+    click(c.x, 300);
+    idle(17);         // frame 19
+    frame({5, 5, 0}); // frame 20: lands
+    for (int zone = 1; zone <= orvanel::zoneCount; ++zone)
+        EXPECT_EQ(state->labelTimer[static_cast<std::size_t>(zone - 1)], zone == c.zone ? 29 : -20)
+            << "target x " << c.x << ", zone " << zone;
 }
 
-TEST_F(Game, OnlyExactOpaqueBlackScores)
+INSTANTIATE_TEST_SUITE_P(Game, Zones,
+                         ::testing::Values(ZoneCase{0, 1}, ZoneCase{259, 1}, ZoneCase{260, 2}, ZoneCase{389, 2},
+                                           ZoneCase{390, 3}, ZoneCase{499, 3}, ZoneCase{500, 4}, ZoneCase{719, 4}),
+                         [](const ::testing::TestParamInfo<ZoneCase>& info) {
+                             return "targetX" + std::to_string(info.param.x);
+                         });
+
+using MaskColours = GameCases<Colour>;
+
+TEST_P(MaskColours, OnlyExactOpaqueBlackScores)
 {
-    for (const Colour c : {0xFF010000u, 0xFF000001u, 0x00000000u, 0xFE000000u, 0xFFFF00FFu, white}) {
-        SetUp();
-        setMask(300, 300, c);
-        click(300, 300);
-        idle(18);
-        EXPECT_EQ(state->score, 0) << std::hex << c;
-        EXPECT_EQ(platform::title(), "Orvanel") << std::hex << c;
-        for (std::int32_t timer : state->labelTimer)
-            EXPECT_LE(timer, 0) << std::hex << c;
-    }
+    const Colour c = GetParam();
+    setMask(300, 300, c);
+    click(300, 300);
+    idle(18);
+    EXPECT_EQ(state->score, 0) << std::hex << c;
+    EXPECT_EQ(platform::title(), "Orvanel") << std::hex << c;
+    for (std::int32_t timer : state->labelTimer)
+        EXPECT_LE(timer, 0) << std::hex << c;
 }
+
+INSTANTIATE_TEST_SUITE_P(Game, MaskColours,
+                         ::testing::Values(0xFF010000u, 0xFF000001u, 0x00000000u, 0xFE000000u, 0xFFFF00FFu, white),
+                         [](const ::testing::TestParamInfo<Colour>& info) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "colour%08x", info.param);
+                             return std::string(name);
+                         });
 
 TEST_F(Game, TitleCountsHitsInDecimal)
 {
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 720; ++x)
+    for (int y = 0; y < screenHeight; ++y)
+        for (int x = 0; x < screenWidth; ++x)
             setMask(x, y, black);
     const std::vector<std::string> want = {"Orvanel - 1", "Orvanel - 2", "Orvanel - 3", "Orvanel - 4", "Orvanel - 5",
                                            "Orvanel - 6", "Orvanel - 7", "Orvanel - 8", "Orvanel - 9", "Orvanel - 10"};
