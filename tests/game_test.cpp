@@ -13,6 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
+#include "facility.h"
 #include "game.h"
 #include "platform.h"
 #include "windowless.h"
@@ -390,8 +393,88 @@ TEST_F(Game, CountersStopAtTheirLimitsInsteadOfWrapping)
     EXPECT_EQ(platform::title(), "Orvanel - 2147483647");
 }
 
+// Each frame ends with its pause and one key read; only Escape ends the game.
+struct KeysCase {
+    const char* what;
+    std::vector<std::string> keys; // queued before the first frame
+    int escapeFrame;               // the frame whose key read is Escape; 0 for none in 100 frames
+};
+void PrintTo(const KeysCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+using FrameEnd = GameCases<KeysCase>;
+
+// Escape, then fifteen keys more, which push it out of the queue.
+std::vector<std::string> escapeThenFifteenKeys()
+{
+    std::vector<std::string> keys{"\x1b"};
+    keys.insert(keys.end(), 15, "x");
+    return keys;
+}
+
+TEST_P(FrameEnd, SleepsEighteenMillisecondsAndReadsOneKey)
+{
+    const KeysCase& c = GetParam();
+    platform::windowless::setSkipSleeps(true);
+    platform::windowless::feedInput([&c](platform::MouseTracker&, platform::KeyQueue& queue) {
+        for (const std::string& key : c.keys)
+            queue.push(key);
+    });
+    int escapeFrame = 0;
+    for (int frame = 1; frame <= 100 && escapeFrame == 0; ++frame) {
+        if (!orvanel::runFrame(*state))
+            escapeFrame = frame;
+        EXPECT_EQ(platform::windowless::skippedSleepMs(), 18 * frame) << "after frame " << frame;
+    }
+    EXPECT_EQ(escapeFrame, c.escapeFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, FrameEnd,
+                         ::testing::Values(KeysCase{"escape ends the first frame", {"\x1b"}, 1},
+                                           KeysCase{"other keys are read one per frame and ignored",
+                                                    {"a",
+                                                     "\xff"
+                                                     "k",
+                                                     "\xff"
+                                                     "H",
+                                                     "\x1b"},
+                                                    4},
+                                           KeysCase{"an escape oldest of fifteen is dropped by the sixteenth key",
+                                                    escapeThenFifteenKeys(), 0}),
+                         ByWhat());
+
+// The window the whole program opens below: it has the keys queued as it
+// opens and, when the game ends, tells how long the game slept and what it
+// showed last.
+class KeyedWindow : public platform::WindowBackend {
+public:
+    explicit KeyedWindow(std::vector<std::string> keys) : keys(std::move(keys)) {}
+
+    std::string start(platform::SharedScreen& shared) override
+    {
+        screen = &shared;
+        std::lock_guard guard(shared.lock);
+        for (const std::string& key : keys)
+            shared.keys.push(key);
+        return {};
+    }
+    void screenReleased() override {}
+    void applyTitle(const std::string&) override {}
+    void stop() override
+    {
+        std::fprintf(stderr, "slept %lld ms, corner %08x, title %s\n",
+                     static_cast<long long>(platform::windowless::skippedSleepMs()), screen->pixels[0],
+                     platform::title().c_str());
+    }
+
+private:
+    std::vector<std::string> keys;            // queued when the window opens
+    platform::SharedScreen* screen = nullptr; // what the game showed
+};
+
 // The whole program, in a child process: start-up in an empty folder, the
-// frame loop and the exit.
+// frames and the exit.
 class WholeGame : public ::testing::Test {
 protected:
     void SetUp() override
@@ -402,30 +485,16 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
-    // Runs the game with the keys queued before it starts; every sleep (one
-    // per frame) reports the frame count and what the frame showed.
+    // Runs the game in the folder with the keys queued as its window opens.
+    // A game that misses the Escape is ended by the alarm rather than left to
+    // hang the suite.
     static void runWithKeys(const std::vector<std::string>& keys, const std::filesystem::path& where)
     {
+        ::alarm(10);
         std::filesystem::current_path(where);
         platform::windowless::resetFacility();
-        static int frames = 0;
-        static std::vector<std::string> pending;
-        pending = keys;
-        platform::windowless::setMouseReadHook([] {
-            if (frames == 0)
-                platform::windowless::feedInput([](platform::MouseTracker&, platform::KeyQueue& queue) {
-                    for (const std::string& key : pending)
-                        queue.push(key);
-                });
-            if (frames == 100)
-                platform::endProcess(3);
-        });
-        platform::windowless::setSleepHook([](int ms) {
-            ++frames;
-            const Colour corner = platform::screenPixels()[0];
-            std::fprintf(stderr, "frame %d slept %d corner %08x title %s\n", frames, ms, corner,
-                         platform::title().c_str());
-        });
+        platform::windowless::setSkipSleeps(true);
+        platform::installWindowBackend(std::make_unique<KeyedWindow>(keys));
         orvanel::runGame();
     }
 
@@ -435,27 +504,7 @@ protected:
 TEST_F(WholeGame, EscapeEndsTheGameWithStatusZeroAfterTheFrameAndItsSleep)
 {
     EXPECT_EXIT(runWithKeys({"\x1b"}, folder), ::testing::ExitedWithCode(0),
-                "frame 1 slept 18 corner ffff00ff title Orvanel\n$");
-}
-
-TEST_F(WholeGame, OtherKeysAreReadOnePerFrameAndIgnored)
-{
-    EXPECT_EXIT(runWithKeys({"a",
-                             "\xff"
-                             "k",
-                             "\xff"
-                             "H",
-                             "\x1b"},
-                            folder),
-                ::testing::ExitedWithCode(0), "frame 3 .*\nframe 4 slept 18 [^\n]*\n$");
-}
-
-TEST_F(WholeGame, AnEscapeOldestOfFifteenIsDroppedByTheSixteenthKey)
-{
-    std::vector<std::string> keys{"\x1b"};
-    for (int i = 0; i < 15; ++i)
-        keys.push_back("x");
-    EXPECT_EXIT(runWithKeys(keys, folder), ::testing::ExitedWithCode(3), "frame 100 ");
+                "slept 18 ms, corner ffff00ff, title Orvanel\n$");
 }
 
 TEST_F(WholeGame, MissingPicturesAreToldAndLeaveMagenta)
@@ -463,7 +512,7 @@ TEST_F(WholeGame, MissingPicturesAreToldAndLeaveMagenta)
     EXPECT_EXIT(runWithKeys({"\x1b"}, folder), ::testing::ExitedWithCode(0),
                 "Orvanel: background.bmp: cannot be opened[^\n]*; the scene shows magenta\n"
                 "Orvanel: mask.bmp: cannot be opened[^\n]*; no target can be hit\n"
-                "frame 1 slept 18 corner ffff00ff");
+                "slept 18 ms, corner ffff00ff");
 }
 
 } // namespace

@@ -423,6 +423,18 @@ TEST(MouseTracker, FocusChangeClearsButtonsAndLeavingKeepsThem)
     EXPECT_EQ(mouse.read().buttons, 0);
 }
 
+TEST_F(Facility, SkippedSleepsReturnAtOnceAndAreCounted)
+{
+    platform::windowless::setSkipSleeps(true);
+    platform::sleepMs(18);
+    platform::sleepMs(3'600'000); // an hour, had it been slept
+    platform::sleepMs(-5);        // stands for no time
+    EXPECT_EQ(platform::windowless::skippedSleepMs(), 3'600'018);
+    platform::windowless::resetFacility();
+    platform::sleepMs(1); // slept for real again, and not counted
+    EXPECT_EQ(platform::windowless::skippedSleepMs(), 0);
+}
+
 TEST_F(Facility, ReadsGoThroughTheWindowFedState)
 {
     EXPECT_EQ(platform::readMouse().status, -1);
