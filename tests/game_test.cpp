@@ -3,18 +3,17 @@
 // key read, and the whole program from start-up to Escape.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <unistd.h>
 
+#include "case_names.h"
 #include "facility.h"
 #include "game.h"
 #include "platform.h"
@@ -26,6 +25,7 @@ using orvanel::GameState;
 using orvanel::screenHeight;
 using orvanel::screenWidth;
 using orvanel::Shot;
+using orvanel::tests::ByWhat;
 using platform::Colour;
 
 constexpr Colour sceneColour = 0xFF336699u;
@@ -88,24 +88,6 @@ protected:
 // The game above, once for each case of a table.
 template <typename Case>
 class GameCases : public Game, public ::testing::WithParamInterface<Case> {
-};
-
-// A case's words as a test name: "holding throws once" is holding_throws_once.
-std::string caseName(std::string_view words)
-{
-    std::string name;
-    for (const char c : words)
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-}
-
-// Names each case of a table by its `what`.
-struct ByWhat {
-    template <typename Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& info) const
-    {
-        return caseName(info.param.what);
-    }
 };
 
 TEST_F(Game, ShotFliesTwentyFramesAndLandsOnTheClickedPoint)
