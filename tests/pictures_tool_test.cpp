@@ -1,3 +1,5 @@
+// orvanel-pictures run as a program: its check of a folder and exit status,
+// --dump, --overlay, the file kinds it writes and its usage.
 #include <sys/wait.h>
 #include <unistd.h>
 
