@@ -325,7 +325,7 @@ TEST_F(SceneFileTest, TheAdvisedCommandsMakeFilesThatLoad)
     platform::Image* image = nullptr;
     PictureLoad result = load("background.bmp", image);
     ASSERT_EQ(result.status, PictureStatus::notAPicture);
-    ASSERT_TRUE(runAdvised(dir, fixFor(result, "background.bmp")));
+    ASSERT_TRUE(runAdvised(dir, fixInWords(result, "background.bmp")));
     result = load("background.bmp", image);
     EXPECT_EQ(result.status, PictureStatus::loaded) << result.cause;
     EXPECT_EQ(result.bitsPerPixel, 24);
