@@ -18,9 +18,10 @@ namespace {
 constexpr std::uint64_t fileHeaderBytes = 14;
 constexpr std::uint32_t coreHeaderBytes = 12;
 constexpr std::uint32_t shortestLongHeaderBytes = 16;
-// From 108 bytes on, an info header's own masks count: all four with
-// compression 3, its alpha mask whatever the compression.
-constexpr std::uint32_t headerMasksFrom = 108;
+// An info header of 52 bytes or more holds its own red, green and blue
+// masks (from 56 bytes on its alpha mask too), which compression 3 uses;
+// from 108 bytes on its alpha mask counts whatever the compression.
+constexpr std::uint32_t headerMasksFrom = 52;
 constexpr std::uint32_t alphaWithoutBitFieldsFrom = 108;
 // Every header field read lies in the file's first 70 bytes.
 constexpr std::size_t headerFieldBytes = 70;

@@ -22,13 +22,17 @@
 //    palette pixels; the masks are ignored. With 24 bits it is read as with
 //    16 and 32: each channel by its mask.
 //  - Where the masks of 16-, 24- and 32-bit pixels come from, by the info
-//    header's size: with compression 3 and a header of up to 107 bytes, red,
-//    green and blue are the three values right after the header, and there
-//    is no alpha mask; with a header of 108 bytes or more, all four are the
-//    header's own (file offsets 54, 58, 62 and 66). Without compression 3
-//    they are 5-5-5 for 16 bits and blue, green and red bytes for 24 and 32,
-//    and a header of 108 bytes or more still gives the alpha mask. Only
-//    32-bit pixels take their alpha from the file; the rest are opaque.
+//    header's size, with compression 3:
+//      - up to 51 bytes (40 is the common one): red, green and blue are the
+//        three values right after the header; no alpha mask;
+//      - 52 to 55 bytes: red, green and blue are the header's own, at file
+//        offsets 54, 58 and 62; no alpha mask;
+//      - 56 bytes or more: all four are the header's own, alpha at file
+//        offset 66.
+//    Without compression 3 they are 5-5-5 for 16 bits and blue, green and
+//    red bytes for 24 and 32, and only a header of 108 bytes or more gives
+//    the alpha mask. Only 32-bit pixels take their alpha from the file; the
+//    rest are opaque.
 //  - A file missing only the padding after its last row is loaded.
 //  - Run-length compressed pixels are read: compression 1 with 8 bits per
 //    pixel and 2 with 4 bits, bottom row first, with every escape (end of
