@@ -5,8 +5,8 @@
 # 2. the window tests under ThreadSanitizer (a real window on Xvfb),
 # 3. a 60-second fuzz run of the picture reader (clang, libFuzzer),
 # 4. the Debian package: built and checked by lintian (tools/package.sh),
-#    installed, played from its menu entry and a terminal, and removed
-#    (as root),
+#    built again elsewhere and byte for byte the same, installed, played
+#    from its menu entry and a terminal, and removed (as root),
 # 5. the Release build with every test and the benchmarks built, whose CTest
 #    summary ends the run.
 set -euo pipefail
@@ -14,7 +14,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/tools/packages.sh"
 installMissing "${buildPackages[@]}" "${packagingPackages[@]}" googletest libgtest-dev xvfb xauth xdotool x11-utils \
     imagemagick openbox python3 python3-xlib wmctrl clang clang-format libclang-rt-14-dev libbenchmark-dev libstb-dev \
-    pkg-config git desktop-file-utils appstream man-db shellcheck
+    pkg-config git desktop-file-utils appstream man-db shellcheck diffoscope-minimal
 jobs=$(nproc)
 cd "$root"
 
@@ -34,9 +34,24 @@ ctest --preset tsan
 echo "== fuzzing the picture reader for 60 s"
 "$root/fuzz/run" 60
 
-echo "== the Debian package: built, installed, played and removed"
+echo "== the Debian package: built, built again the same, installed, played and removed"
 "$root/tools/package.sh"
 package=$(ls -t "$root"/orvanel_*.deb | head -n 1)
+first="$root/build-package/$(basename "$package")"
+# The second build reads the source through another path, builds in another
+# folder, under another umask and time zone; what comes out must be the same
+# file, byte for byte.
+elsewhere=$(mktemp -d)
+trap 'rm -rf "$elsewhere"' EXIT
+ln -s "$root" "$elsewhere/source"
+(umask 002 && TZ=Pacific/Kiritimati "$elsewhere/source/tools/package.sh" "$elsewhere/build")
+second="$elsewhere/build/$(basename "$package")"
+if ! cmp "$first" "$second"; then
+    diffoscope --text - "$first" "$second" | head -n 200 || true
+    echo "test.sh: two builds of one commit made different packages; above, the members that differ" >&2
+    exit 1
+fi
+sha256sum "$first" "$second"
 asRoot=()
 [ "$(id -u)" -eq 0 ] || asRoot=(sudo)
 "${asRoot[@]}" /usr/bin/python3 "$root/tests/package/package_test.py" "$package"
