@@ -45,16 +45,23 @@ void startGame(GameState& state)
     loadOrTell(maskFile, true, state.maskImage, folder);
 }
 
+bool runFrame(GameState& state)
+{
+    // 1. The logic, from the mouse read to the labels' countdown.
+    stepShots(state);
+    // 2. The whole frame, drawn and released for showing.
+    drawScene(state);
+    // 3. The pause that sets the game's pace.
+    platform::sleepMs(frameSleepMs);
+    // 4. One key a frame; the rest wait their turn in the queue.
+    return platform::readKey() != platform::keys::escape;
+}
+
 void runGame()
 {
     static GameState state;
     startGame(state);
-    for (;;) {
-        stepShots(state);
-        drawScene(state);
-        platform::sleepMs(frameSleepMs);
-        if (platform::readKey() == platform::keys::escape)
-            break;
+    while (runFrame(state)) {
     }
     platform::endProcess(0);
 }

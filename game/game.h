@@ -44,6 +44,10 @@ void stepShots(GameState& state);
 // Draws one whole frame under the screen lock and releases it for showing.
 void drawScene(const GameState& state);
 
+// One frame: its logic, its drawing, the pause after it and one key read.
+// False when the key read is Escape, which ends the game.
+bool runFrame(GameState& state);
+
 // The whole program: start-up, then frames until Escape; exits with 0.
 [[noreturn]] void runGame();
 

@@ -170,8 +170,6 @@ MouseReading readMouse()
     Facility& f = facility();
     if (!f.screenOpen)
         return MouseReading{};
-    if (f.mouseReadHook)
-        f.mouseReadHook();
     NestedLock lock;
     return f.shared.mouse.read();
 }
@@ -188,8 +186,8 @@ std::string readKey()
 void sleepMs(int milliseconds)
 {
     Facility& f = facility();
-    if (f.sleepHook) {
-        f.sleepHook(milliseconds);
+    if (f.skipSleeps) {
+        f.skippedSleepMs += std::max(milliseconds, 0);
         return;
     }
     system::sleepMilliseconds(milliseconds);

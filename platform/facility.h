@@ -4,7 +4,6 @@
 #pragma once
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -120,8 +119,8 @@ struct Facility {
     std::string title;                          // the title as last set
     std::vector<std::unique_ptr<Image>> images; // every image made, kept to the end
     std::unique_ptr<WindowBackend> backend;     // the window, when one is installed
-    std::function<void(int)> sleepHook;         // replaces the real sleep while set (windowless.h)
-    std::function<void()> mouseReadHook;        // runs before each mouse read while set (windowless.h)
+    bool skipSleeps = false;                    // sleeps return at once and are only counted (windowless.h)
+    std::int64_t skippedSleepMs = 0;            // what the skipped sleeps stood for
 };
 
 // The one facility of the process.

@@ -25,8 +25,8 @@ void resetFacility()
     f.screenOpen = false;
     f.title.clear();
     f.images.clear();
-    f.sleepHook = nullptr;
-    f.mouseReadHook = nullptr;
+    f.skipSleeps = false;
+    f.skippedSleepMs = 0;
 }
 
 void feedInput(const std::function<void(MouseTracker&, KeyQueue&)>& feed)
@@ -49,14 +49,14 @@ void setPointer(int x, int y, int buttons)
     });
 }
 
-void setSleepHook(std::function<void(int)> hook)
+void setSkipSleeps(bool skip)
 {
-    facility().sleepHook = std::move(hook);
+    facility().skipSleeps = skip;
 }
 
-void setMouseReadHook(std::function<void()> hook)
+std::int64_t skippedSleepMs()
 {
-    facility().mouseReadHook = std::move(hook);
+    return facility().skippedSleepMs;
 }
 
 } // namespace platform::windowless

@@ -1,8 +1,9 @@
 // Driving the facility without a window: what the window thread would do,
 // done instead by orvanel-replay (which plays a script of input frame by
-// frame) and by the tests.
+// frame) and by the tests, and sleeps that only count the time they stand for.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "input.h"
@@ -10,7 +11,8 @@
 namespace platform::windowless {
 
 // Closes the screen and forgets every image, the title, the input and the
-// hooks, as at the start of the process. Earlier Image pointers dangle.
+// sleep setting and count, as at the start of the process. Earlier Image
+// pointers dangle.
 void resetFacility();
 
 // Runs feed under the screen lock with the mouse state and key queue, as the
@@ -21,12 +23,12 @@ void feedInput(const std::function<void(MouseTracker&, KeyQueue&)>& feed);
 // or, with buttons below 0, the -1 of a pointer outside the window.
 void setPointer(int x, int y, int buttons);
 
-// Replaces the real sleep (an empty function restores it). A replay uses it
-// to mark the end of each frame.
-void setSleepHook(std::function<void(int milliseconds)> hook);
+// With skip true, every sleep returns at once and only adds its milliseconds
+// to skippedSleepMs; false sleeps for real again. A replay plays its frames
+// as fast as it can, and the tests see how long the game would have slept.
+void setSkipSleeps(bool skip);
 
-// Runs before every mouse read (an empty function removes it). A replay
-// uses it to feed each frame's pointer just before the game reads it.
-void setMouseReadHook(std::function<void()> hook);
+// The milliseconds of every sleep skipped since the last resetFacility.
+std::int64_t skippedSleepMs();
 
 } // namespace platform::windowless

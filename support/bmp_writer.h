@@ -1,7 +1,7 @@
 // Builds BMP files in memory for the tests, the fuzz seeds, the benchmarks
 // and the scene generator: every header size, bit count, palette and mask
 // layout, with each header field under the caller's control so bad files are
-// easy to make.
+// easy to make; run-length pixels; and the files GIMP 2.10 exports.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvanel::bmp {
@@ -29,8 +30,9 @@ struct BmpLayout {
     std::vector<std::uint32_t> palette{};         // 0x00RRGGBB entries
     std::optional<bool> threeBytePalette{};       // default: with the core header only
     std::array<std::uint32_t, 3> masks{};         // red, green, blue
-    std::optional<bool> masksAfterHeader{};       // default: compression 3 with S up to 107
+    std::optional<bool> masksAfterHeader{};       // default: compression 3 with S below 52
     std::uint32_t alphaMask = 0;                  // written where the header holds masks (S of 56 and more)
+    std::uint32_t renderingIntent = 0;            // the intent field of a 124-byte header
     std::optional<std::uint32_t> pixelOffset{};   // the field; rows follow it when it lies past the palette
     std::optional<std::uint32_t> fileSizeField{}; // default: the real size
     std::optional<std::uint64_t> rowsInFile{};    // rows of pixel data written, in file order; default all
@@ -77,9 +79,11 @@ inline std::uint64_t rowCount(const BmpLayout& layout)
     return static_cast<std::uint64_t>(h < 0 ? -h : h);
 }
 
+// Separate masks follow the header when it is too short to hold its own:
+// below 52 bytes.
 inline bool masksFollowHeader(const BmpLayout& layout)
 {
-    return layout.masksAfterHeader.value_or(layout.compression == 3 && layout.headerSize <= 107);
+    return layout.masksAfterHeader.value_or(layout.compression == 3 && layout.headerSize < 52);
 }
 
 // Where the pixel rows start when the layout does not fix it: after the
@@ -152,6 +156,7 @@ inline std::vector<std::uint8_t> makeBmp(const BmpLayout& layout, const PixelSou
         field32(66, layout.alphaMask);
         // The colour space of the 108- and 124-byte headers: "sRGB".
         field32(70, 0x73524742);
+        field32(122, layout.renderingIntent);
     }
     if (masksFollowHeader(layout))
         for (const std::uint32_t m : layout.masks)
@@ -208,6 +213,9 @@ inline std::vector<std::uint8_t> makeRunLengthBmp(BmpLayout layout, const std::v
     std::vector<std::uint8_t> file = makeBmp(layout, [](std::int64_t, std::int64_t) { return 0u; });
     file.insert(file.end(), runs.begin(), runs.end());
     putLe32(file, 2, layout.fileSizeField.value_or(static_cast<std::uint32_t>(file.size())));
+    // The image size field holds the runs' length.
+    if (layout.headerSize >= 24)
+        putLe32(file, 34, static_cast<std::uint32_t>(runs.size()));
     return file;
 }
 
@@ -250,6 +258,127 @@ inline std::vector<std::uint8_t> encodeRunLength8(int width, int height,
     }
     runs.insert(runs.end(), {0, 1});
     return runs;
+}
+
+// 4-bit runs for a picture of palette indices, bottom row first: a run for
+// each stretch of one index, an end of line after each row and an end of
+// picture.
+inline std::vector<std::uint8_t> encodeRunLength4(int width, int height,
+                                                  const std::function<std::uint8_t(int x, int y)>& index)
+{
+    std::vector<std::uint8_t> runs;
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width;) {
+            int same = 1;
+            while (x + same < width && same < 255 && index(x + same, y) == index(x, y))
+                ++same;
+            const auto both = static_cast<std::uint8_t>((index(x, y) & 0x0F) * 0x11);
+            runs.insert(runs.end(), {static_cast<std::uint8_t>(same), both});
+            x += same;
+        }
+        runs.insert(runs.end(), {0, 0});
+    }
+    runs.insert(runs.end(), {0, 1});
+    return runs;
+}
+
+// The kinds of BMP that GIMP 2.10 exports (File, Export As), by the options
+// of its dialog. An indexed picture takes 8, 4 or 1 bits by its number of
+// colours: 17 or more, 3 to 16, or 2.
+enum class GimpKind {
+    rgb565,            // 16 bits, R5 G6 B5
+    rgb555,            // 16 bits, X1 R5 G5 B5
+    argb1555,          // 16 bits, A1 R5 G5 B5
+    rgb888,            // 24 bits, R8 G8 B8
+    argb8888,          // 32 bits, A8 R8 G8 B8
+    xrgb8888,          // 32 bits, X8 R8 G8 B8
+    indexed8,          // 8 bits
+    indexed8RunLength, // 8 bits, Run-Length Encoded
+    indexed4RunLength, // 4 bits, Run-Length Encoded
+    indexed1,          // 1 bit
+};
+
+inline bool gimpRunLength(GimpKind kind)
+{
+    return kind == GimpKind::indexed8RunLength || kind == GimpKind::indexed4RunLength;
+}
+
+// The headers GIMP 2.10 writes for the kind, with the palette of an indexed
+// picture (as many entries as it has colours). With colour space
+// information, its default, the info header is 124 bytes: the masks, the
+// colour space "sRGB" and rendering intent 2 (graphics); 24-bit and indexed
+// pictures get the masks of blue, green and red bytes there. With "Do not
+// write color space information" it is 56 bytes holding the four masks for
+// 16 and 32 bits, else 40 bytes. 16 and 32 bits always have compression 3
+// and never separate masks. Resolution 72 dots per inch.
+inline BmpLayout gimpLayout(GimpKind kind, bool colourSpace, std::int32_t width, std::int32_t height,
+                            std::vector<std::uint32_t> palette = {})
+{
+    BmpLayout layout{.width = width, .height = height, .pixelsPerMetre = 2835, .masksAfterHeader = false};
+    switch (kind) {
+    case GimpKind::rgb565: layout.masks = {0xF800, 0x07E0, 0x001F}; break;
+    case GimpKind::rgb555: layout.masks = {0x7C00, 0x03E0, 0x001F}; break;
+    case GimpKind::argb1555:
+        layout.masks = {0x7C00, 0x03E0, 0x001F};
+        layout.alphaMask = 0x8000;
+        break;
+    case GimpKind::rgb888: layout.bitsPerPixel = 24; break;
+    case GimpKind::argb8888:
+        layout.masks = {0xFF0000, 0x00FF00, 0x0000FF};
+        layout.alphaMask = 0xFF000000;
+        break;
+    case GimpKind::xrgb8888: layout.masks = {0xFF0000, 0x00FF00, 0x0000FF}; break;
+    case GimpKind::indexed8: layout.bitsPerPixel = 8; break;
+    case GimpKind::indexed8RunLength:
+        layout.bitsPerPixel = 8;
+        layout.compression = 1;
+        break;
+    case GimpKind::indexed4RunLength:
+        layout.bitsPerPixel = 4;
+        layout.compression = 2;
+        break;
+    case GimpKind::indexed1: layout.bitsPerPixel = 1; break;
+    }
+    const bool sixteen = kind == GimpKind::rgb565 || kind == GimpKind::rgb555 || kind == GimpKind::argb1555;
+    const bool thirtyTwo = kind == GimpKind::argb8888 || kind == GimpKind::xrgb8888;
+    if (sixteen || thirtyTwo) {
+        layout.bitsPerPixel = sixteen ? 16 : 32;
+        layout.compression = 3;
+    } else if (colourSpace) {
+        layout.masks = {0xFF0000, 0x00FF00, 0x0000FF};
+    }
+    layout.headerSize = colourSpace ? 124 : sixteen || thirtyTwo ? 56 : 40;
+    layout.renderingIntent = colourSpace ? 2 : 0;
+    layout.palette = std::move(palette);
+    return layout;
+}
+
+// The value GIMP 2.10 stores for a pixel 0xAARRGGBB of an RGB picture in the
+// kind: each channel rounded to the nearest of the kind's levels. The kinds
+// without alpha store a transparent pixel (alpha 0) as white.
+inline std::uint32_t gimpPixel(GimpKind kind, std::uint32_t argb)
+{
+    const std::uint32_t alpha = argb >> 24;
+    const bool white = alpha == 0 && kind != GimpKind::argb8888 && kind != GimpKind::argb1555;
+    const std::uint32_t red = white ? 255 : argb >> 16 & 0xFF;
+    const std::uint32_t green = white ? 255 : argb >> 8 & 0xFF;
+    const std::uint32_t blue = white ? 255 : argb & 0xFF;
+    // v / 255 * top + 0.5, rounded down.
+    const auto level = [](std::uint32_t v, std::uint32_t top) { return (2 * v * top + 255) / 510; };
+    switch (kind) {
+    case GimpKind::rgb565: return level(red, 31) << 11 | level(green, 63) << 5 | level(blue, 31);
+    case GimpKind::rgb555: return level(red, 31) << 10 | level(green, 31) << 5 | level(blue, 31);
+    case GimpKind::argb1555:
+        return level(alpha, 1) << 15 | level(red, 31) << 10 | level(green, 31) << 5 | level(blue, 31);
+    case GimpKind::argb8888: return argb;
+    case GimpKind::rgb888:
+    case GimpKind::xrgb8888:
+    case GimpKind::indexed8:
+    case GimpKind::indexed8RunLength:
+    case GimpKind::indexed4RunLength:
+    case GimpKind::indexed1: break;
+    }
+    return red << 16 | green << 8 | blue;
 }
 
 inline bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)

@@ -1,12 +1,20 @@
+// The game's rules frame by frame on the windowless facility: throwing,
+// flying, landing, scoring, the labels, the drawing, the frame's pause and
+// key read, and the whole program from start-up to Escape.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "case_names.h"
+#include "facility.h"
 #include "game.h"
 #include "platform.h"
 #include "windowless.h"
@@ -14,7 +22,10 @@
 namespace {
 
 using orvanel::GameState;
+using orvanel::screenHeight;
+using orvanel::screenWidth;
 using orvanel::Shot;
+using orvanel::tests::ByWhat;
 using platform::Colour;
 
 constexpr Colour sceneColour = 0xFF336699u;
@@ -35,17 +46,20 @@ protected:
     void SetUp() override
     {
         platform::windowless::resetFacility();
-        ASSERT_TRUE(platform::openScreen(720, 480, 32).ok);
-        platform::setTitle("Orvanel");
+        ASSERT_TRUE(platform::openScreen(screenWidth, screenHeight, orvanel::screenBitsPerPixel).ok);
+        platform::setTitle(orvanel::gameTitle);
         state = std::make_unique<GameState>();
-        state->backgroundImage = platform::createImage(720, 480);
-        state->maskImage = platform::createImage(720, 480);
+        state->backgroundImage = platform::createImage(screenWidth, screenHeight);
+        state->maskImage = platform::createImage(screenWidth, screenHeight);
         std::fill(state->backgroundImage->pixels.begin(), state->backgroundImage->pixels.end(), sceneColour);
         std::fill(state->maskImage->pixels.begin(), state->maskImage->pixels.end(), white);
     }
     void TearDown() override { platform::windowless::resetFacility(); }
 
-    void setMask(int x, int y, Colour c) { state->maskImage->pixels[static_cast<std::size_t>(y * 720 + x)] = c; }
+    void setMask(int x, int y, Colour c)
+    {
+        state->maskImage->pixels[static_cast<std::size_t>(y * screenWidth + x)] = c;
+    }
 
     // One frame: the mouse read sees p, then the logic and the drawing run.
     void frame(Pointer p)
@@ -66,9 +80,14 @@ protected:
             frame({5, 5, 0});
     }
 
-    static Colour at(int x, int y) { return platform::screenPixels()[static_cast<std::size_t>(y * 720 + x)]; }
+    static Colour at(int x, int y) { return platform::screenPixels()[static_cast<std::size_t>(y * screenWidth + x)]; }
 
     std::unique_ptr<GameState> state;
+};
+
+// The game above, once for each case of a table.
+template <typename Case>
+class GameCases : public Game, public ::testing::WithParamInterface<Case> {
 };
 
 TEST_F(Game, ShotFliesTwentyFramesAndLandsOnTheClickedPoint)
@@ -95,45 +114,63 @@ TEST_F(Game, ShotFliesTwentyFramesAndLandsOnTheClickedPoint)
     EXPECT_EQ(platform::title(), "Orvanel - 1");
 }
 
-TEST_F(Game, StartingXIsHalfwayToTheMiddleTruncatedTowardZero)
+struct StartCase {
+    int mouseX;
+    double startX;
+};
+void PrintTo(const StartCase& c, std::ostream* out)
 {
-    struct Case {
-        int mouseX;
-        double startX;
-    };
-    for (const Case c : {Case{0, 180}, Case{1, 181}, Case{719, 539}, Case{360, 360}, Case{361, 360}}) {
-        SetUp();
-        frame({c.mouseX, 50, 1});
-        ASSERT_EQ(state->shotCount, 1);
-        EXPECT_DOUBLE_EQ(state->shots[0].x, c.startX + (c.mouseX - c.startX) / 6.0) << "mouseX " << c.mouseX;
+    *out << "mouseX " << c.mouseX;
+}
+using StartingX = GameCases<StartCase>;
+
+TEST_P(StartingX, IsHalfwayToTheMiddleTruncatedTowardZero)
+{
+    const StartCase& c = GetParam();
+    frame({c.mouseX, 50, 1});
+    ASSERT_EQ(state->shotCount, 1);
+    EXPECT_DOUBLE_EQ(state->shots[0].x, c.startX + (c.mouseX - c.startX) / 6.0) << "mouseX " << c.mouseX;
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, StartingX,
+                         ::testing::Values(StartCase{0, 180}, StartCase{1, 181}, StartCase{719, 539},
+                                           StartCase{360, 360}, StartCase{361, 360}),
+                         [](const ::testing::TestParamInfo<StartCase>& info) {
+                             return "mouseX" + std::to_string(info.param.mouseX);
+                         });
+
+// Frame by frame: which presses throw a shot.
+struct PressCase {
+    const char* what;
+    std::vector<Pointer> frames;
+    std::vector<int> shotsAfter; // shotCount after each frame
+};
+void PrintTo(const PressCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+using Presses = GameCases<PressCase>;
+
+TEST_P(Presses, OnlyAFreshPressInsideTheActiveWindowThrows)
+{
+    const PressCase& c = GetParam();
+    for (std::size_t i = 0; i < c.frames.size(); ++i) {
+        frame(c.frames[i]);
+        EXPECT_EQ(state->shotCount, c.shotsAfter[i]) << c.what << ", frame " << i + 1;
     }
 }
 
-// Frame by frame: which presses throw a shot.
-TEST_F(Game, OnlyAFreshPressInsideTheActiveWindowThrows)
-{
-    struct Case {
-        const char* what;
-        std::vector<Pointer> frames;
-        std::vector<int> shotsAfter; // shotCount after each frame
-    };
-    const Case cases[] = {
-        {"held from the first read", {{10, 10, 1}}, {1}},
-        {"holding throws once", {{10, 10, 1}, {10, 10, 1}, {10, 10, 1}}, {1, 1, 1}},
-        {"release then press", {{10, 10, 1}, {10, 10, 0}, {10, 10, 2}}, {1, 1, 2}},
-        {"any button", {{10, 10, 16}, {10, 10, 0}, {10, 10, 4}}, {1, 1, 2}},
-        {"press after an outside read", {{-1, -1, -1}, {10, 10, 1}, {10, 10, 0}, {10, 10, 1}}, {0, 0, 0, 1}},
-        {"held button changing set", {{10, 10, 1}, {10, 10, 3}}, {1, 1}},
-        {"no button", {{10, 10, 0}, {10, 10, 0}}, {0, 0}},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        for (std::size_t i = 0; i < c.frames.size(); ++i) {
-            frame(c.frames[i]);
-            EXPECT_EQ(state->shotCount, c.shotsAfter[i]) << c.what << ", frame " << i + 1;
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Game, Presses,
+    ::testing::Values(
+        PressCase{"held from the first read", {{10, 10, 1}}, {1}},
+        PressCase{"holding throws once", {{10, 10, 1}, {10, 10, 1}, {10, 10, 1}}, {1, 1, 1}},
+        PressCase{"release then press", {{10, 10, 1}, {10, 10, 0}, {10, 10, 2}}, {1, 1, 2}},
+        PressCase{"any button", {{10, 10, 16}, {10, 10, 0}, {10, 10, 4}}, {1, 1, 2}},
+        PressCase{"press after an outside read", {{-1, -1, -1}, {10, 10, 1}, {10, 10, 0}, {10, 10, 1}}, {0, 0, 0, 1}},
+        PressCase{"held button changing set", {{10, 10, 1}, {10, 10, 3}}, {1, 1}},
+        PressCase{"no button", {{10, 10, 0}, {10, 10, 0}}, {0, 0}}),
+    ByWhat());
 
 TEST_F(Game, ALandingHoldsEveryLaterShotStillForThatFrame)
 {
@@ -171,7 +208,7 @@ TEST_F(Game, AShotThrownInALandingFrameKeepsItsStartAndRadius18)
     EXPECT_EQ(b.framesLeft, 20);
     EXPECT_EQ(b.x, 380.0);
     EXPECT_EQ(b.y, 500.0);
-    for (int y = 0; y < 480; ++y)
+    for (int y = 0; y < screenHeight; ++y)
         ASSERT_NE(at(380, y), red) << "a radius-18 disc at y 500 reaches up to row 482 only";
 }
 
@@ -212,43 +249,61 @@ TEST_F(Game, AFullTableThrowsNothingAndSpendsTheClick)
     EXPECT_EQ(state->shotCount, 1);
 }
 
-TEST_F(Game, ZonesByTargetXAndTheirLabelTimers)
+struct ZoneCase {
+    int x;
+    int zone;
+};
+void PrintTo(const ZoneCase& c, std::ostream* out)
 {
-    struct Case {
-        int x;
-        int zone;
-    };
-    for (const Case c : {Case{0, 1}, Case{259, 1}, Case{260, 2}, Case{389, 2}, Case{390, 3}, Case{499, 3}, Case{500, 4},
-                         Case{719, 4}}) {
-        SetUp();
-        setMask(c.x, 300, black);
-        click(c.x, 300);
-        idle(17);         // frame 19
-        frame({5, 5, 0}); // frame 20: lands
-        for (int zone = 1; zone <= 4; ++zone)
-            EXPECT_EQ(state->labelTimer[static_cast<std::size_t>(zone - 1)], zone == c.zone ? 29 : -20)
-                << "target x " << c.x << ", zone " << zone;
-    }
+    *out << "target x " << c.x;
+}
+using Zones = GameCases<ZoneCase>;
+
+TEST_P(Zones, ByTargetXAndTheirLabelTimers)
+{
+    const ZoneCase& c = GetParam();
+    setMask(c.x, 300, black);
+    click(c.x, 300);
+    idle(17);         // frame 19
+    frame({5, 5, 0}); // frame 20: lands
+    for (int zone = 1; zone <= orvanel::zoneCount; ++zone)
+        EXPECT_EQ(state->labelTimer[static_cast<std::size_t>(zone - 1)], zone == c.zone ? 29 : -20)
+            << "target x " << c.x << ", zone " << zone;
 }
 
-TEST_F(Game, OnlyExactOpaqueBlackScores)
+INSTANTIATE_TEST_SUITE_P(Game, Zones,
+                         ::testing::Values(ZoneCase{0, 1}, ZoneCase{259, 1}, ZoneCase{260, 2}, ZoneCase{389, 2},
+                                           ZoneCase{390, 3}, ZoneCase{499, 3}, ZoneCase{500, 4}, ZoneCase{719, 4}),
+                         [](const ::testing::TestParamInfo<ZoneCase>& info) {
+                             return "targetX" + std::to_string(info.param.x);
+                         });
+
+using MaskColours = GameCases<Colour>;
+
+TEST_P(MaskColours, OnlyExactOpaqueBlackScores)
 {
-    for (const Colour c : {0xFF010000u, 0xFF000001u, 0x00000000u, 0xFE000000u, 0xFFFF00FFu, white}) {
-        SetUp();
-        setMask(300, 300, c);
-        click(300, 300);
-        idle(18);
-        EXPECT_EQ(state->score, 0) << std::hex << c;
-        EXPECT_EQ(platform::title(), "Orvanel") << std::hex << c;
-        for (std::int32_t timer : state->labelTimer)
-            EXPECT_LE(timer, 0) << std::hex << c;
-    }
+    const Colour c = GetParam();
+    setMask(300, 300, c);
+    click(300, 300);
+    idle(18);
+    EXPECT_EQ(state->score, 0) << std::hex << c;
+    EXPECT_EQ(platform::title(), "Orvanel") << std::hex << c;
+    for (std::int32_t timer : state->labelTimer)
+        EXPECT_LE(timer, 0) << std::hex << c;
 }
+
+INSTANTIATE_TEST_SUITE_P(Game, MaskColours,
+                         ::testing::Values(0xFF010000u, 0xFF000001u, 0x00000000u, 0xFE000000u, 0xFFFF00FFu, white),
+                         [](const ::testing::TestParamInfo<Colour>& info) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "colour%08x", info.param);
+                             return std::string(name);
+                         });
 
 TEST_F(Game, TitleCountsHitsInDecimal)
 {
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 720; ++x)
+    for (int y = 0; y < screenHeight; ++y)
+        for (int x = 0; x < screenWidth; ++x)
             setMask(x, y, black);
     const std::vector<std::string> want = {"Orvanel - 1", "Orvanel - 2", "Orvanel - 3", "Orvanel - 4", "Orvanel - 5",
                                            "Orvanel - 6", "Orvanel - 7", "Orvanel - 8", "Orvanel - 9", "Orvanel - 10"};
@@ -320,8 +375,88 @@ TEST_F(Game, CountersStopAtTheirLimitsInsteadOfWrapping)
     EXPECT_EQ(platform::title(), "Orvanel - 2147483647");
 }
 
+// Each frame ends with its pause and one key read; only Escape ends the game.
+struct KeysCase {
+    const char* what;
+    std::vector<std::string> keys; // queued before the first frame
+    int escapeFrame;               // the frame whose key read is Escape; 0 for none in 100 frames
+};
+void PrintTo(const KeysCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+using FrameEnd = GameCases<KeysCase>;
+
+// Escape, then fifteen keys more, which push it out of the queue.
+std::vector<std::string> escapeThenFifteenKeys()
+{
+    std::vector<std::string> keys{"\x1b"};
+    keys.insert(keys.end(), 15, "x");
+    return keys;
+}
+
+TEST_P(FrameEnd, SleepsEighteenMillisecondsAndReadsOneKey)
+{
+    const KeysCase& c = GetParam();
+    platform::windowless::setSkipSleeps(true);
+    platform::windowless::feedInput([&c](platform::MouseTracker&, platform::KeyQueue& queue) {
+        for (const std::string& key : c.keys)
+            queue.push(key);
+    });
+    int escapeFrame = 0;
+    for (int frame = 1; frame <= 100 && escapeFrame == 0; ++frame) {
+        if (!orvanel::runFrame(*state))
+            escapeFrame = frame;
+        EXPECT_EQ(platform::windowless::skippedSleepMs(), 18 * frame) << "after frame " << frame;
+    }
+    EXPECT_EQ(escapeFrame, c.escapeFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, FrameEnd,
+                         ::testing::Values(KeysCase{"escape ends the first frame", {"\x1b"}, 1},
+                                           KeysCase{"other keys are read one per frame and ignored",
+                                                    {"a",
+                                                     "\xff"
+                                                     "k",
+                                                     "\xff"
+                                                     "H",
+                                                     "\x1b"},
+                                                    4},
+                                           KeysCase{"an escape oldest of fifteen is dropped by the sixteenth key",
+                                                    escapeThenFifteenKeys(), 0}),
+                         ByWhat());
+
+// The window the whole program opens below: it has the keys queued as it
+// opens and, when the game ends, tells how long the game slept and what it
+// showed last.
+class KeyedWindow : public platform::WindowBackend {
+public:
+    explicit KeyedWindow(std::vector<std::string> keys) : keys(std::move(keys)) {}
+
+    std::string start(platform::SharedScreen& shared) override
+    {
+        screen = &shared;
+        std::lock_guard guard(shared.lock);
+        for (const std::string& key : keys)
+            shared.keys.push(key);
+        return {};
+    }
+    void screenReleased() override {}
+    void applyTitle(const std::string&) override {}
+    void stop() override
+    {
+        std::fprintf(stderr, "slept %lld ms, corner %08x, title %s\n",
+                     static_cast<long long>(platform::windowless::skippedSleepMs()), screen->pixels[0],
+                     platform::title().c_str());
+    }
+
+private:
+    std::vector<std::string> keys;            // queued when the window opens
+    platform::SharedScreen* screen = nullptr; // what the game showed
+};
+
 // The whole program, in a child process: start-up in an empty folder, the
-// frame loop and the exit.
+// frames and the exit.
 class WholeGame : public ::testing::Test {
 protected:
     void SetUp() override
@@ -332,30 +467,16 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
-    // Runs the game with the keys queued before it starts; every sleep (one
-    // per frame) reports the frame count and what the frame showed.
+    // Runs the game in the folder with the keys queued as its window opens.
+    // A game that misses the Escape is ended by the alarm rather than left to
+    // hang the suite.
     static void runWithKeys(const std::vector<std::string>& keys, const std::filesystem::path& where)
     {
+        ::alarm(10);
         std::filesystem::current_path(where);
         platform::windowless::resetFacility();
-        static int frames = 0;
-        static std::vector<std::string> pending;
-        pending = keys;
-        platform::windowless::setMouseReadHook([] {
-            if (frames == 0)
-                platform::windowless::feedInput([](platform::MouseTracker&, platform::KeyQueue& queue) {
-                    for (const std::string& key : pending)
-                        queue.push(key);
-                });
-            if (frames == 100)
-                platform::endProcess(3);
-        });
-        platform::windowless::setSleepHook([](int ms) {
-            ++frames;
-            const Colour corner = platform::screenPixels()[0];
-            std::fprintf(stderr, "frame %d slept %d corner %08x title %s\n", frames, ms, corner,
-                         platform::title().c_str());
-        });
+        platform::windowless::setSkipSleeps(true);
+        platform::installWindowBackend(std::make_unique<KeyedWindow>(keys));
         orvanel::runGame();
     }
 
@@ -365,27 +486,7 @@ protected:
 TEST_F(WholeGame, EscapeEndsTheGameWithStatusZeroAfterTheFrameAndItsSleep)
 {
     EXPECT_EXIT(runWithKeys({"\x1b"}, folder), ::testing::ExitedWithCode(0),
-                "frame 1 slept 18 corner ffff00ff title Orvanel\n$");
-}
-
-TEST_F(WholeGame, OtherKeysAreReadOnePerFrameAndIgnored)
-{
-    EXPECT_EXIT(runWithKeys({"a",
-                             "\xff"
-                             "k",
-                             "\xff"
-                             "H",
-                             "\x1b"},
-                            folder),
-                ::testing::ExitedWithCode(0), "frame 3 .*\nframe 4 slept 18 [^\n]*\n$");
-}
-
-TEST_F(WholeGame, AnEscapeOldestOfFifteenIsDroppedByTheSixteenthKey)
-{
-    std::vector<std::string> keys{"\x1b"};
-    for (int i = 0; i < 15; ++i)
-        keys.push_back("x");
-    EXPECT_EXIT(runWithKeys(keys, folder), ::testing::ExitedWithCode(3), "frame 100 ");
+                "slept 18 ms, corner ffff00ff, title Orvanel\n$");
 }
 
 TEST_F(WholeGame, MissingPicturesAreToldAndLeaveMagenta)
@@ -393,7 +494,7 @@ TEST_F(WholeGame, MissingPicturesAreToldAndLeaveMagenta)
     EXPECT_EXIT(runWithKeys({"\x1b"}, folder), ::testing::ExitedWithCode(0),
                 "Orvanel: background.bmp: cannot be opened[^\n]*; the scene shows magenta\n"
                 "Orvanel: mask.bmp: cannot be opened[^\n]*; no target can be hit\n"
-                "frame 1 slept 18 corner ffff00ff");
+                "slept 18 ms, corner ffff00ff");
 }
 
 } // namespace

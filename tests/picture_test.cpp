@@ -1,14 +1,21 @@
+// The picture reader: every kind of BMP it takes and what each loads to,
+// the files it refuses and why, run-length and cut-short files, GIMP's
+// exports, BMP Suite files, and loading from the file system.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -289,24 +296,52 @@ std::vector<GoodCase> goodCases()
                          const std::uint32_t v = argbAt(x, y);
                          return (v >> 30) * 64 << 24 | (v >> 22 & 0xFF) << 16 | (v >> 12 & 0xFF) << 8 | (v >> 2 & 0xFF);
                      }});
-    cases.push_back({"header64TakesMasksAfterHeader",
+
+    // Where the masks come from, by the header's size.
+    const auto swapped = [](int x, int y) {
+        const std::uint32_t v = argbAt(x, y);
+        return opaqueBlack | (v & 0xFF) << 16 | (v & 0xFF00) | (v >> 16 & 0xFF);
+    };
+    cases.push_back({"header48TakesMasksAfterHeader",
+                     {.headerSize = 48,
+                      .width = 5,
+                      .height = 3,
+                      .bitsPerPixel = 32,
+                      .compression = 3,
+                      .masks = {0x000000FF, 0x0000FF00, 0x00FF0000}},
+                     argbAt,
+                     swapped,
+                     // What a header this short holds at the masks' offsets is not the file's.
+                     [](Bytes& file) {
+                         for (std::size_t at = 54; at < 62; at += 4)
+                             bmp::putLe32(file, at, 0x0F0F0F0F);
+                     }});
+    cases.push_back({"header52TakesItsOwnMasksWithoutAlpha",
+                     {.headerSize = 52,
+                      .width = 5,
+                      .height = 3,
+                      .bitsPerPixel = 32,
+                      .compression = 3,
+                      .masks = {0x000000FF, 0x0000FF00, 0x00FF0000}},
+                     argbAt,
+                     swapped});
+    cases.push_back({"header64TakesItsOwnMasksAndAlpha",
                      {.headerSize = 64,
                       .width = 5,
                       .height = 3,
                       .bitsPerPixel = 32,
                       .compression = 3,
                       .masks = {0x000000FF, 0x0000FF00, 0x00FF0000},
-                      .masksAfterHeader = true},
+                      .alphaMask = 0xFF000000},
                      argbAt,
                      [](int x, int y) {
                          const std::uint32_t v = argbAt(x, y);
-                         return opaqueBlack | (v & 0xFF) << 16 | (v & 0xFF00) | (v >> 16 & 0xFF);
-                     },
-                     // Masks inside a header this short are not the file's.
-                     [](Bytes& file) {
-                         for (std::size_t at = 54; at < 70; at += 4)
-                             bmp::putLe32(file, at, 0x0F0F0F0F);
+                         return (v & 0xFF000000) | (v & 0xFF) << 16 | (v & 0xFF00) | (v >> 16 & 0xFF);
                      }});
+    cases.push_back({"header56AlphaMaskIgnoredWithoutBitFields",
+                     {.headerSize = 56, .width = 5, .height = 3, .bitsPerPixel = 32, .alphaMask = 0xFF000000},
+                     argbAt,
+                     [](int x, int y) { return opaqueBlack | (argbAt(x, y) & 0xFFFFFF); }});
 
     // Black as the mask uses it.
     const auto black = [](std::int64_t, std::int64_t) { return 0u; };
@@ -357,6 +392,148 @@ TEST_P(GoodFile, LoadsEveryPixel)
 
 INSTANTIATE_TEST_SUITE_P(Table, GoodFile, ::testing::ValuesIn(goodCases()),
                          [](const ::testing::TestParamInfo<GoodCase>& info) { return std::string(info.param.name); });
+
+// ---- GIMP 2.10's exports ----
+
+// A 3 x 2 picture of opaque black, transparent black and a colour, stored as
+// GIMP 2.10 stores it in one of its export kinds, and what each of the
+// three reads back. Only the 32-bit kind with alpha keeps transparency:
+// the kinds without alpha store a transparent pixel as white, 16-bit alpha
+// is not read, and indexed kinds store it as index 0.
+struct GimpCase {
+    const char* name;
+    bmp::GimpKind kind;
+    std::vector<std::uint32_t> palette; // indexed kinds: black at blackIndex, the colour at colourIndex
+    std::array<Colour, 3> want;         // black, transparent black, the colour
+};
+
+constexpr Colour transparentBlack = 0x00000000;
+constexpr Colour gimpColour = 0xFFC86432;
+constexpr std::uint32_t blackIndex = 1;
+constexpr std::uint32_t colourIndex = 2;
+
+// A palette of `entries` colours as GIMP writes it, white first.
+std::vector<std::uint32_t> gimpPalette(int entries)
+{
+    std::vector<std::uint32_t> palette = rampPalette(entries);
+    palette[0] = 0xFFFFFF;
+    palette[blackIndex] = 0x000000;
+    palette[colourIndex] = gimpColour & 0xFFFFFF;
+    return palette;
+}
+
+std::vector<GimpCase> gimpCases()
+{
+    using bmp::GimpKind;
+    constexpr Colour white = 0xFFFFFFFF;
+    // The colour in 5-bit channels: 24, 12 and 6 widen to 198, 99 and 49; 25
+    // of 6 bits to 101.
+    return {
+        {"rgb565", GimpKind::rgb565, {}, {opaqueBlack, white, 0xFFC66531}},
+        {"rgb555", GimpKind::rgb555, {}, {opaqueBlack, white, 0xFFC66331}},
+        {"argb1555", GimpKind::argb1555, {}, {opaqueBlack, opaqueBlack, 0xFFC66331}},
+        {"rgb888", GimpKind::rgb888, {}, {opaqueBlack, white, gimpColour}},
+        {"argb8888", GimpKind::argb8888, {}, {opaqueBlack, transparentBlack, gimpColour}},
+        {"xrgb8888", GimpKind::xrgb8888, {}, {opaqueBlack, white, gimpColour}},
+        {"indexed8", GimpKind::indexed8, gimpPalette(20), {opaqueBlack, white, gimpColour}},
+        {"indexed8RunLength", GimpKind::indexed8RunLength, gimpPalette(20), {opaqueBlack, white, gimpColour}},
+        {"indexed4RunLength", GimpKind::indexed4RunLength, gimpPalette(9), {opaqueBlack, white, gimpColour}},
+        // The 1-bit palette is black and white: the colour becomes white.
+        {"indexed1", GimpKind::indexed1, {0x000000, 0xFFFFFF}, {opaqueBlack, opaqueBlack, white}},
+    };
+}
+
+// Which of the three (0 black, 1 transparent black, 2 the colour) stands at
+// (x, y): each in both rows, in another column.
+std::size_t gimpRole(std::int64_t x, std::int64_t y)
+{
+    return static_cast<std::size_t>((x + y) % 3);
+}
+
+// The file GIMP writes for the case, with or without colour space information.
+Bytes gimpFile(const GimpCase& c, bool colourSpace)
+{
+    constexpr std::uint32_t argb[] = {opaqueBlack, transparentBlack, gimpColour};
+    const bmp::BmpLayout layout = bmp::gimpLayout(c.kind, colourSpace, 3, 2, c.palette);
+    if (c.palette.empty())
+        return makeBmp(layout,
+                       [&](std::int64_t x, std::int64_t y) { return bmp::gimpPixel(c.kind, argb[gimpRole(x, y)]); });
+    // An indexed export stores a transparent pixel as index 0.
+    const bool twoColours = c.palette.size() == 2;
+    const std::uint32_t indices[] = {twoColours ? 0 : blackIndex, 0, twoColours ? 1 : colourIndex};
+    const auto index = [&](std::int64_t x, std::int64_t y) { return indices[gimpRole(x, y)]; };
+    if (!bmp::gimpRunLength(c.kind))
+        return makeBmp(layout, index);
+    const auto narrow = [&](int x, int y) { return static_cast<std::uint8_t>(index(x, y)); };
+    return bmp::makeRunLengthBmp(layout, layout.bitsPerPixel == 8 ? bmp::encodeRunLength8(3, 2, narrow)
+                                                                  : bmp::encodeRunLength4(3, 2, narrow));
+}
+
+void PrintTo(const GimpCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class GimpExport : public PictureTest, public ::testing::WithParamInterface<std::tuple<GimpCase, bool>> {};
+
+TEST_P(GimpExport, ReadsBlackAsOpaqueBlackAndTransparencyAsTheKindKeepsIt)
+{
+    const auto& [c, colourSpace] = GetParam();
+    const PictureLoad result = load(gimpFile(c, colourSpace));
+    EXPECT_EQ(result.status, PictureStatus::loaded) << result.cause;
+    EXPECT_TRUE(imageIs(*image, 3, 2, [&](int x, int y) { return c.want[gimpRole(x, y)]; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GimpExport, ::testing::Combine(::testing::ValuesIn(gimpCases()), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<GimpCase, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "WithColourSpace" : "WithoutColourSpace");
+                         });
+
+// ---- BMP Suite files ----
+
+// Two of the BMP Suite's files hold their masks in a 52- and a 56-byte
+// header; each must load to the same picture as the suite's file of that
+// picture in a header the reader has always read (tests/fixtures/bmp_suite
+// says where the files come from).
+TEST_F(PictureTest, BmpSuiteHeadersOf52And56BytesLoadAsTheirReferencePictures)
+{
+    const std::filesystem::path suite = ORVANEL_BMP_SUITE_DIR;
+    const auto pixelsOf = [&](const char* name) {
+        image->pixels.assign(image->pixels.size(), magenta);
+        std::ifstream in(suite / name, std::ios::binary);
+        const Bytes file{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_FALSE(file.empty()) << name;
+        const PictureLoad result = load(file);
+        EXPECT_EQ(result.status, PictureStatus::loaded) << name << ": " << result.cause;
+        return std::vector<Colour>(image->pixels.begin(), image->pixels.end());
+    };
+    const auto at = [](const std::vector<Colour>& pixels, int x, int y) {
+        return pixels[static_cast<std::size_t>(y) * 720 + static_cast<std::size_t>(x)];
+    };
+    const struct {
+        const char* file;
+        const char* reference;
+        Colour insideTheLetters; // at (27, 21), in the top half of the "BMP" drawn over the picture
+    } cases[] = {
+        {"rgb32h52.bmp", "rgb24.bmp", 0xFFFFFFFF},
+        {"rgba32h56.bmp", "rgba32.bmp", 0x0000FF00},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::vector<Colour> reference = pixelsOf(c.reference);
+        // The reference is the suite's picture: red at the top left, the
+        // letters' outline black.
+        EXPECT_EQ(hex(at(reference, 0, 0)), hex(0xFFFF0000));
+        EXPECT_EQ(hex(at(reference, 25, 19)), hex(opaqueBlack));
+        EXPECT_EQ(hex(at(reference, 27, 21)), hex(c.insideTheLetters));
+        const std::vector<Colour> pixels = pixelsOf(c.file);
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            differ += pixels[i] != reference[i] ? 1 : 0;
+        EXPECT_EQ(differ, 0u) << "pixels differ from " << c.reference;
+    }
+}
 
 TEST_F(PictureTest, TopDownAndBottomUpGiveTheSameImage)
 {

@@ -1,3 +1,6 @@
+// The picture checker's analysis: each zone's hit pixels, box and point to
+// click, the mask pixels that look black but never score, and whether each
+// label shows on its ground and near its zone's targets.
 #include <string>
 #include <vector>
 

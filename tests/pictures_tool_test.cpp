@@ -1,3 +1,5 @@
+// orvanel-pictures run as a program: its check of a folder and exit status,
+// --dump, --overlay, the file kinds it writes and its usage.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,14 +15,13 @@
 #include <gtest/gtest.h>
 
 #include "bmp_writer.h"
+#include "rules.h"
 
 namespace orvanel {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr int sceneWidth = 720;
-constexpr int sceneHeight = 480;
 constexpr std::string_view pamHeader = "P7\nWIDTH 720\nHEIGHT 480\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
 
 struct ToolRun {
@@ -54,7 +55,7 @@ Bytes readAll(const std::filesystem::path& path)
 std::array<std::uint8_t, 4> pamPixel(const Bytes& pam, int x, int y)
 {
     const std::size_t at =
-        pamHeader.size() + (static_cast<std::size_t>(y) * sceneWidth + static_cast<std::size_t>(x)) * 4;
+        pamHeader.size() + (static_cast<std::size_t>(y) * screenWidth + static_cast<std::size_t>(x)) * 4;
     return {pam.at(at), pam.at(at + 1), pam.at(at + 2), pam.at(at + 3)};
 }
 
@@ -66,8 +67,8 @@ constexpr Rgba magenta = {0xFF, 0x00, 0xFF, 0xFF};
 Bytes maskWithBlocks(const std::vector<int>& blockLeft, int nearBlack = 0)
 {
     constexpr std::uint32_t white = 0, black = 1, darkGrey = 2;
-    return bmp::makeBmp({.width = sceneWidth,
-                         .height = sceneHeight,
+    return bmp::makeBmp({.width = screenWidth,
+                         .height = screenHeight,
                          .bitsPerPixel = 8,
                          .palette = {0xFFFFFF, 0x000000, 0x101010}},
                         [&](std::int64_t x, std::int64_t y) {
@@ -82,7 +83,7 @@ Bytes maskWithBlocks(const std::vector<int>& blockLeft, int nearBlack = 0)
 
 Bytes scene()
 {
-    return bmp::makeBmp({.width = sceneWidth, .height = sceneHeight},
+    return bmp::makeBmp({.width = screenWidth, .height = screenHeight},
                         [](std::int64_t x, std::int64_t y) { return static_cast<std::uint32_t>(x << 12 | y); });
 }
 
@@ -165,7 +166,7 @@ TEST_F(PicturesToolTest, DumpWritesTheWholeImageAndExitsWithTheResultCode)
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
         const Bytes pam = readAll(out);
-        ASSERT_EQ(pam.size(), pamHeader.size() + sceneWidth * sceneHeight * 4);
+        ASSERT_EQ(pam.size(), pamHeader.size() + screenWidth * screenHeight * 4);
         EXPECT_EQ(std::string(pam.begin(), pam.begin() + static_cast<std::ptrdiff_t>(pamHeader.size())), pamHeader);
         EXPECT_EQ(pamPixel(pam, 0, 0), c.topLeft);
         EXPECT_EQ(pamPixel(pam, 0, 1), c.belowIt);
@@ -182,11 +183,11 @@ TEST_F(PicturesToolTest, OverlayTintsHitsAndMarksZoneBorders)
     const ToolRun run = runTool("--overlay " + dir.string() + " " + out.string());
     EXPECT_EQ(run.status, 0) << run.output;
     const Bytes pam = readAll(out);
-    ASSERT_EQ(pam.size(), pamHeader.size() + sceneWidth * sceneHeight * 4);
+    ASSERT_EQ(pam.size(), pamHeader.size() + screenWidth * screenHeight * 4);
     // The scene's pixel at (x, y) is x << 12 | y: (0, 0) is black.
     EXPECT_EQ(pamPixel(pam, 0, 0), (Rgba{0, 0, 0, 0xFF}));
     EXPECT_NE(pamPixel(pam, 100, 200), pamPixel(pam, 99, 200)) << "hit pixel not tinted";
-    for (const int border : {260, 390, 500})
+    for (const int border : zoneLimits)
         EXPECT_EQ(pamPixel(pam, border, 0), (Rgba{0xFF, 0xFF, 0x00, 0xFF})) << "border at x " << border;
 }
 
@@ -253,7 +254,7 @@ TEST_F(PicturesToolTest, OverlayFramesTheLabelCellsAndDrawsTheirLetters)
     const std::filesystem::path out = dir / "overlay.pam";
     ASSERT_EQ(runTool("--overlay " + dir.string() + " " + out.string()).status, 0);
     const Bytes pam = readAll(out);
-    ASSERT_EQ(pam.size(), pamHeader.size() + sceneWidth * sceneHeight * 4);
+    ASSERT_EQ(pam.size(), pamHeader.size() + screenWidth * screenHeight * 4);
     constexpr Rgba cyan = {0x00, 0xFF, 0xFF, 0xFF};
     constexpr Rgba ink = {0x00, 0x00, 0x00, 0xFF};
     // Label 1's cells are (190, 112) to (221, 119); "O" has ink at (192, 112).

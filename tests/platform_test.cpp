@@ -1,16 +1,23 @@
+// The facility on its own, windowless: the screen, images, discs, text,
+// puts and pixel reads, the nesting lock and its marks, the title, the key
+// queue, the mouse state, the reads and the skipped sleeps.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "case_names.h"
 #include "facility.h"
 #include "platform.h"
 #include "windowless.h"
 
 namespace {
 
+using orvanel::tests::ByWhat;
+using orvanel::tests::caseName;
 using platform::Colour;
 
 constexpr Colour black = 0xFF000000u;
@@ -69,6 +76,11 @@ protected:
     }
 };
 
+// A fresh screen for each case of a table.
+template <typename Case>
+class FacilityCases : public Facility, public ::testing::WithParamInterface<Case> {
+};
+
 TEST_F(Facility, OpensClearedToOpaqueBlack)
 {
     for (Colour c : platform::screenPixels())
@@ -100,69 +112,86 @@ TEST_F(Facility, NewImagesAreOpaqueMagenta)
 
 // A disc's middle row spans trunc(cx - r)..trunc(cx + r) and it reaches
 // floor(r) rows above and below; every other run ends at the circle's edge.
-TEST_F(Facility, DiscRowsAndRuns)
+struct DiscCase {
+    const char* what;
+    float cx, cy, r;
+    int top, bottom, middleLeft, middleRight;
+};
+void PrintTo(const DiscCase& c, std::ostream* out)
 {
-    struct Case {
-        float cx, cy, r;
-        int top, bottom, middleLeft, middleRight;
-    };
-    const Case cases[] = {
-        {100, 100, 9.0f, 91, 109, 91, 109},
-        {100, 100, 17.5f, 83, 117, 82, 117},
-        {100.5f, 99.5f, 8.5f, 92, 108, 92, 109}, // centre rounds to (101, 100)
-        {300, 200, 0.5f, 200, 200, 299, 300},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        platform::fillCircle(c.cx, c.cy, c.r, red);
-        const auto [top, bottom] = rowsHolding(red);
-        EXPECT_EQ(top, c.top) << "r " << c.r;
-        EXPECT_EQ(bottom, c.bottom) << "r " << c.r;
-        const int cy = (c.top + c.bottom) / 2;
-        const auto [left, right] = run(cy, red);
-        EXPECT_EQ(left, c.middleLeft) << "r " << c.r;
-        EXPECT_EQ(right, c.middleRight) << "r " << c.r;
-        const double centreX = std::trunc(static_cast<double>(c.cx) + 0.5);
-        for (int y = top; y <= bottom; ++y) {
-            const double dy = y - cy;
-            const double half = std::sqrt(static_cast<double>(c.r) * c.r - dy * dy);
-            const auto [l, r] = run(y, red);
-            EXPECT_EQ(l, static_cast<int>(std::trunc(centreX - half))) << "row " << y << " r " << c.r;
-            EXPECT_EQ(r, static_cast<int>(std::trunc(centreX + half))) << "row " << y << " r " << c.r;
-            for (int x = l; x <= r; ++x)
-                ASSERT_EQ(at(x, y), red) << "a hole at (" << x << ", " << y << ") r " << c.r;
-        }
+    *out << c.what;
+}
+using DiscRows = FacilityCases<DiscCase>;
+
+TEST_P(DiscRows, RunsEndAtTheCircle)
+{
+    const DiscCase& c = GetParam();
+    platform::fillCircle(c.cx, c.cy, c.r, red);
+    const auto [top, bottom] = rowsHolding(red);
+    EXPECT_EQ(top, c.top) << "r " << c.r;
+    EXPECT_EQ(bottom, c.bottom) << "r " << c.r;
+    const int cy = (c.top + c.bottom) / 2;
+    const auto [left, right] = run(cy, red);
+    EXPECT_EQ(left, c.middleLeft) << "r " << c.r;
+    EXPECT_EQ(right, c.middleRight) << "r " << c.r;
+    const double centreX = std::trunc(static_cast<double>(c.cx) + 0.5);
+    for (int y = top; y <= bottom; ++y) {
+        const double dy = y - cy;
+        const double half = std::sqrt(static_cast<double>(c.r) * c.r - dy * dy);
+        const auto [l, r] = run(y, red);
+        EXPECT_EQ(l, static_cast<int>(std::trunc(centreX - half))) << "row " << y << " r " << c.r;
+        EXPECT_EQ(r, static_cast<int>(std::trunc(centreX + half))) << "row " << y << " r " << c.r;
+        for (int x = l; x <= r; ++x)
+            ASSERT_EQ(at(x, y), red) << "a hole at (" << x << ", " << y << ") r " << c.r;
     }
 }
 
-TEST_F(Facility, DiscClipsAndRejectsEmptyRadius)
+INSTANTIATE_TEST_SUITE_P(Facility, DiscRows,
+                         ::testing::Values(DiscCase{"radius 9", 100, 100, 9.0f, 91, 109, 91, 109},
+                                           DiscCase{"radius 17.5", 100, 100, 17.5f, 83, 117, 82, 117},
+                                           // The centre rounds to (101, 100).
+                                           DiscCase{"radius 8.5, centre on halves", 100.5f, 99.5f, 8.5f, 92, 108, 92,
+                                                    109},
+                                           DiscCase{"radius 0.5", 300, 200, 0.5f, 200, 200, 299, 300}),
+                         ByWhat());
+
+struct DiscClipCase {
+    const char* what;
+    float cx, cy, r;
+    int top, bottom; // rows expected to hold red, -1 for none
+};
+void PrintTo(const DiscClipCase& c, std::ostream* out)
 {
-    struct Case {
-        const char* what;
-        float cx, cy, r;
-        int top, bottom; // rows expected to hold red, -1 for none
-    };
-    const Case cases[] = {
-        {"unadvanced shot below the screen", 360, 500, 18.0f, -1, -1},
-        {"shot partly below", 360, 470, 17.5f, 453, 479},
-        {"top-left corner", 0, 0, 10.0f, 0, 10},
-        {"zero radius", 100, 100, 0.0f, -1, -1},
-        {"negative radius", 100, 100, -5.0f, -1, -1},
-        {"NaN radius", 100, 100, std::nanf(""), -1, -1},
-        {"NaN centre", std::nanf(""), 100, 5.0f, -1, -1},
-        {"huge radius covers the screen", 360, 240, 1e30f, 0, 479},
-        {"far-off centre", -1e30f, 1e30f, 5.0f, -1, -1},
-        // trunc(-5 + w) is 0 while w > 4: the runs of rows 98..102 end on column 0.
-        {"left of the screen, edge within a pixel", -5, 100, 4.5f, 98, 102},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        platform::fillCircle(c.cx, c.cy, c.r, red);
-        const auto [top, bottom] = rowsHolding(red);
-        EXPECT_EQ(top, c.top) << c.what;
-        EXPECT_EQ(bottom, c.bottom) << c.what;
-    }
-    SetUp();
+    *out << c.what;
+}
+using DiscClipping = FacilityCases<DiscClipCase>;
+
+TEST_P(DiscClipping, KeepsToTheScreenAndRejectsEmptyRadius)
+{
+    const DiscClipCase& c = GetParam();
+    platform::fillCircle(c.cx, c.cy, c.r, red);
+    const auto [top, bottom] = rowsHolding(red);
+    EXPECT_EQ(top, c.top) << c.what;
+    EXPECT_EQ(bottom, c.bottom) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Facility, DiscClipping,
+                         ::testing::Values(DiscClipCase{"unadvanced shot below the screen", 360, 500, 18.0f, -1, -1},
+                                           DiscClipCase{"shot partly below", 360, 470, 17.5f, 453, 479},
+                                           DiscClipCase{"top-left corner", 0, 0, 10.0f, 0, 10},
+                                           DiscClipCase{"zero radius", 100, 100, 0.0f, -1, -1},
+                                           DiscClipCase{"negative radius", 100, 100, -5.0f, -1, -1},
+                                           DiscClipCase{"NaN radius", 100, 100, std::nanf(""), -1, -1},
+                                           DiscClipCase{"NaN centre", std::nanf(""), 100, 5.0f, -1, -1},
+                                           DiscClipCase{"huge radius covers the screen", 360, 240, 1e30f, 0, 479},
+                                           DiscClipCase{"far-off centre", -1e30f, 1e30f, 5.0f, -1, -1},
+                                           // trunc(-5 + w) is 0 while w > 4: the runs of rows 98..102 end on column 0.
+                                           DiscClipCase{"left of the screen, edge within a pixel", -5, 100, 4.5f, 98,
+                                                        102}),
+                         ByWhat());
+
+TEST_F(Facility, AHugeDiscFillsWholeRows)
+{
     platform::fillCircle(360, 240, 1e30f, red);
     EXPECT_EQ(run(0, red), std::make_pair(0, 719));
 }
@@ -189,79 +218,103 @@ TEST_F(Facility, TextDrawsExactGlyphInkOnly)
         }
 }
 
-TEST_F(Facility, TextPointRoundsHalvesAwayFromZero)
+// "W" has ink in its top-left pixel, so the cell's corner is visible.
+struct TextPointCase {
+    float x, y;
+    int wantX, wantY;
+};
+void PrintTo(const TextPointCase& c, std::ostream* out)
 {
-    // "W" has ink in its top-left pixel, so the cell's corner is visible.
-    struct Case {
-        float x, y;
-        int wantX, wantY;
-    };
-    const Case cases[] = {
-        {10.5f, 20.5f, 11, 21}, {10.49f, 20.49f, 10, 20}, {-0.5f, 5.0f, -1, 5},
-        {-0.49f, 5.0f, 0, 5},   {0.5f, -0.5f, 1, -1},     {9.5f, 0.0f, 10, 0},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        platform::drawText(c.x, c.y, "W", red);
-        // The glyph's first row is C6: ink at cell columns 0, 1, 5, 6.
-        int wantTopRow = c.wantY < 0 ? 0 : c.wantY;
-        const auto [left, right] = run(wantTopRow, red);
-        const int firstInk = c.wantX < 0 ? 0 : c.wantX;
-        EXPECT_EQ(left, firstInk) << "x " << c.x;
-        EXPECT_EQ(right, c.wantX + 6) << "x " << c.x;
-        EXPECT_EQ(rowsHolding(red).first, wantTopRow) << "y " << c.y;
-    }
+    *out << "(" << c.x << ", " << c.y << ")";
+}
+using TextPoint = FacilityCases<TextPointCase>;
+
+TEST_P(TextPoint, RoundsHalvesAwayFromZero)
+{
+    const TextPointCase& c = GetParam();
+    platform::drawText(c.x, c.y, "W", red);
+    // The glyph's first row is C6: ink at cell columns 0, 1, 5, 6.
+    int wantTopRow = c.wantY < 0 ? 0 : c.wantY;
+    const auto [left, right] = run(wantTopRow, red);
+    const int firstInk = c.wantX < 0 ? 0 : c.wantX;
+    EXPECT_EQ(left, firstInk) << "x " << c.x;
+    EXPECT_EQ(right, c.wantX + 6) << "x " << c.x;
+    EXPECT_EQ(rowsHolding(red).first, wantTopRow) << "y " << c.y;
 }
 
-TEST_F(Facility, TextClipsPerPixelAndSkipsBytesWithoutGlyph)
+INSTANTIATE_TEST_SUITE_P(Facility, TextPoint,
+                         ::testing::Values(TextPointCase{10.5f, 20.5f, 11, 21}, TextPointCase{10.49f, 20.49f, 10, 20},
+                                           TextPointCase{-0.5f, 5.0f, -1, 5}, TextPointCase{-0.49f, 5.0f, 0, 5},
+                                           TextPointCase{0.5f, -0.5f, 1, -1}, TextPointCase{9.5f, 0.0f, 10, 0}),
+                         [](const ::testing::TestParamInfo<TextPointCase>& info) {
+                             char words[48];
+                             std::snprintf(words, sizeof words, "x %g y %g", static_cast<double>(info.param.x),
+                                           static_cast<double>(info.param.y));
+                             return caseName(words);
+                         });
+
+TEST_F(Facility, TextClipsPerPixel)
 {
     platform::drawText(716, 476, "W", red); // only the cell's top-left 4 x 4 shows
     EXPECT_EQ(run(476, red), std::make_pair(716, 717));
     EXPECT_EQ(rowsHolding(red), std::make_pair(476, 479));
-    SetUp();
+}
+
+TEST_F(Facility, TextSkipsBytesWithoutGlyph)
+{
     platform::drawText(10, 10, "a\x01\xff", red);
     EXPECT_EQ(rowsHolding(red), std::make_pair(-1, -1));
-    SetUp();
-    platform::drawText(10, 10, " W", red); // the blank still takes its cell
+}
+
+TEST_F(Facility, TextBlankTakesItsCell)
+{
+    platform::drawText(10, 10, " W", red);
     EXPECT_EQ(run(10, red).first, 18);
 }
 
-TEST_F(Facility, PutCopiesEveryValueAndClipsAtEachEdge)
+struct PutCase {
+    const char* what;
+    float x, y;
+};
+void PrintTo(const PutCase& c, std::ostream* out)
 {
-    // A plain image: SetUp below forgets every image the facility made.
-    platform::Image small{4, 3, std::vector<Colour>(12)};
+    *out << c.what;
+}
+using Put = FacilityCases<PutCase>;
+
+TEST_P(Put, CopiesEveryValueAndClipsAtEachEdge)
+{
+    const PutCase& c = GetParam();
+    platform::Image small{4, 3, std::vector<Colour>(12)}; // a plain image, not one the facility made
     for (std::size_t i = 0; i < small.pixels.size(); ++i)
         small.pixels[i] = 0x00ABCD00u + static_cast<Colour>(i); // alpha 0 kept as is
     const platform::Image* image = &small;
-    struct Case {
-        const char* what;
-        float x, y;
-    };
-    const Case cases[] = {{"inside", 10, 20},        {"past left", -2, 5},    {"past top", 7, -1},
-                          {"past right", 718, 9},    {"past bottom", 3, 478}, {"rounded", 1.5f, 2.4f},
-                          {"wholly outside", 720, 0}};
-    for (const Case& c : cases) {
-        SetUp();
-        clearMarks(); // opening marks every row
-        platform::putImage(c.x, c.y, *image);
-        const int left = static_cast<int>(std::trunc(c.x + (c.x > 0 ? 0.5 : -0.5)));
-        const int top = static_cast<int>(std::trunc(c.y + (c.y > 0 ? 0.5 : -0.5)));
-        int changed = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const int ix = x - left, iy = y - top;
-                const bool inside = ix >= 0 && ix < 4 && iy >= 0 && iy < 3;
-                const Colour want = inside ? image->pixels[static_cast<std::size_t>(iy * 4 + ix)] : black;
-                if (at(x, y) != black)
-                    ++changed;
-                ASSERT_EQ(at(x, y), want) << c.what << " at (" << x << ", " << y << ")";
-            }
-        if (changed > 0) {
-            EXPECT_EQ(changedRows().first, std::max(top, 0)) << c.what;
-            EXPECT_EQ(changedRows().second, std::min(top + 2, height - 1)) << c.what;
+    clearMarks(); // opening marks every row
+    platform::putImage(c.x, c.y, *image);
+    const int left = static_cast<int>(std::trunc(c.x + (c.x > 0 ? 0.5 : -0.5)));
+    const int top = static_cast<int>(std::trunc(c.y + (c.y > 0 ? 0.5 : -0.5)));
+    int changed = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int ix = x - left, iy = y - top;
+            const bool inside = ix >= 0 && ix < 4 && iy >= 0 && iy < 3;
+            const Colour want = inside ? image->pixels[static_cast<std::size_t>(iy * 4 + ix)] : black;
+            if (at(x, y) != black)
+                ++changed;
+            ASSERT_EQ(at(x, y), want) << c.what << " at (" << x << ", " << y << ")";
         }
+    if (changed > 0) {
+        EXPECT_EQ(changedRows().first, std::max(top, 0)) << c.what;
+        EXPECT_EQ(changedRows().second, std::min(top + 2, height - 1)) << c.what;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Facility, Put,
+                         ::testing::Values(PutCase{"inside", 10, 20}, PutCase{"past left", -2, 5},
+                                           PutCase{"past top", 7, -1}, PutCase{"past right", 718, 9},
+                                           PutCase{"past bottom", 3, 478}, PutCase{"rounded", 1.5f, 2.4f},
+                                           PutCase{"wholly outside", 720, 0}),
+                         ByWhat());
 
 TEST_F(Facility, PixelReadGivesStoredValueOrWhiteOutside)
 {
@@ -421,6 +474,18 @@ TEST(MouseTracker, FocusChangeClearsButtonsAndLeavingKeepsThem)
     mouse.focusChanged(false);
     mouse.focusChanged(true);
     EXPECT_EQ(mouse.read().buttons, 0);
+}
+
+TEST_F(Facility, SkippedSleepsReturnAtOnceAndAreCounted)
+{
+    platform::windowless::setSkipSleeps(true);
+    platform::sleepMs(18);
+    platform::sleepMs(3'600'000); // an hour, had it been slept
+    platform::sleepMs(-5);        // stands for no time
+    EXPECT_EQ(platform::windowless::skippedSleepMs(), 3'600'018);
+    platform::windowless::resetFacility();
+    platform::sleepMs(1); // slept for real again, and not counted
+    EXPECT_EQ(platform::windowless::skippedSleepMs(), 0);
 }
 
 TEST_F(Facility, ReadsGoThroughTheWindowFedState)

@@ -1,3 +1,5 @@
+// The PNG writer: what it writes reads back the same through libpng, byte
+// for byte the same each time, and a size that does not match is refused.
 #include <png.h>
 
 #include <gtest/gtest.h>

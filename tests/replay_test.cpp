@@ -1,3 +1,6 @@
+// orvanel-replay: its script reader and CRC-32, and the program run on
+// scripts: a line per frame, the end at Escape or the script's end, --frames
+// and what it refuses.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "crc32.h"
+#include "rules.h"
 #include "script.h"
 
 namespace {
@@ -129,7 +133,7 @@ TEST_F(Replay, PrintsEachFrameAndEndsWithTheScript)
     const Run run = replay("2* 5 5 0\n-1 -1 -1 char:q\n");
     EXPECT_EQ(run.status, 0);
     // No pictures here: every frame is the magenta fill.
-    const std::vector<std::uint32_t> magenta(720 * 480, 0xFFFF00FFu);
+    const std::vector<std::uint32_t> magenta(std::size_t{orvanel::screenWidth} * orvanel::screenHeight, 0xFFFF00FFu);
     char crc[16];
     std::snprintf(crc, sizeof crc, "%08x", orvanel::crc32OfPixels(magenta));
     EXPECT_EQ(run.lines, (std::vector<std::string>{"1\tOrvanel\t" + std::string(crc) + "\n",

@@ -63,27 +63,19 @@ Bytes runLength4Scene()
     std::vector<std::uint32_t> palette;
     for (std::uint32_t i = 0; i < 16; ++i)
         palette.push_back(palette16Rgb(i));
-    Bytes file = bmp::makeBmp({.width = screenWidth,
-                               .height = screenHeight,
-                               .bitsPerPixel = 4,
-                               .compression = 2,
-                               .palette = palette,
-                               .rowsInFile = 0},
-                              sceneIndex16);
-    for (int y = screenHeight - 1; y >= 0; --y) {
-        for (int x = 0; x < screenWidth;) {
-            int run = 1;
-            while (x + run < screenWidth && run < 255 && sceneIndex16(x + run, y) == sceneIndex16(x, y))
-                ++run;
-            const auto index = static_cast<std::uint8_t>(sceneIndex16(x, y));
-            file.insert(file.end(), {static_cast<std::uint8_t>(run), static_cast<std::uint8_t>(index << 4 | index)});
-            x += run;
-        }
-        file.insert(file.end(), {0, 0});
-    }
-    file.insert(file.end(), {0, 1});
-    bmp::putLe32(file, 2, static_cast<std::uint32_t>(file.size()));
-    return file;
+    return bmp::makeRunLengthBmp({.width = screenWidth, .height = screenHeight, .bitsPerPixel = 4, .palette = palette},
+                                 bmp::encodeRunLength4(screenWidth, screenHeight, [](int x, int y) {
+                                     return static_cast<std::uint8_t>(sceneIndex16(x, y));
+                                 }));
+}
+
+// The scene as GIMP 2.10 exports it in 32 bits with alpha (A8 R8 G8 B8),
+// without colour space information: a 56-byte header holding the masks.
+Bytes gimp32BitScene()
+{
+    constexpr auto kind = bmp::GimpKind::argb8888;
+    return bmp::makeBmp(bmp::gimpLayout(kind, false, screenWidth, screenHeight),
+                        [](std::int64_t x, std::int64_t y) { return bmp::gimpPixel(kind, opaque | sceneRgb(x, y)); });
 }
 
 // A scene as a PNG picture, alpha opaque.
@@ -184,6 +176,13 @@ std::vector<SceneFile> sceneFiles()
          PictureStatus::loaded,
          2,
          sceneOf(screenWidth, screenHeight, rgb16),
+         {}},
+        {"gimp32BitWithoutColourSpace",
+         "background.bmp",
+         writes("background.bmp", gimp32BitScene()),
+         PictureStatus::loaded,
+         3,
+         sceneOf(screenWidth, screenHeight),
          {}},
         {"renamedPng",
          "mask.bmp",
@@ -325,7 +324,7 @@ TEST_F(SceneFileTest, TheAdvisedCommandsMakeFilesThatLoad)
     platform::Image* image = nullptr;
     PictureLoad result = load("background.bmp", image);
     ASSERT_EQ(result.status, PictureStatus::notAPicture);
-    ASSERT_TRUE(runAdvised(dir, fixFor(result, "background.bmp")));
+    ASSERT_TRUE(runAdvised(dir, fixInWords(result, "background.bmp")));
     result = load("background.bmp", image);
     EXPECT_EQ(result.status, PictureStatus::loaded) << result.cause;
     EXPECT_EQ(result.bitsPerPixel, 24);

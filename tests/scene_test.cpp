@@ -1,3 +1,6 @@
+// orvanel-scene's pictures: the committed ones are what it draws, the mask
+// is pure black and white, each figure lies inside one zone clear of its
+// limits, and each label falls on light ground.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -13,13 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "rules.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr int width = 720;
-constexpr int height = 480;
+constexpr int width = orvanel::screenWidth;
+constexpr int height = orvanel::screenHeight;
 
 Bytes readFile(const fs::path& path)
 {
@@ -166,16 +171,18 @@ TEST_F(Scene, MaskIsPureBlackAndPureWhite)
                             [](std::uint32_t rgb) { return rgb == 0x000000u || rgb == 0xFFFFFFu; }));
 }
 
-// Zones by the hit point's x: below 260, 260 to 389, 390 to 499, 500 and up.
-// Each figure keeps clear of the limits by a few pixels, so a click near a
-// limit never scores for the neighbouring zone's figure.
+// Zones by the hit point's x, between the game's limits. Each figure keeps
+// clear of the limits by a few pixels, so a click near a limit never scores
+// for the neighbouring zone's figure.
 TEST_F(Scene, EveryFigureLiesInsideOneZoneClearOfItsLimits)
 {
     struct Zone {
         int left;
         int right; // exclusive
     };
-    constexpr std::array<Zone, 4> zones{{{0, 260}, {260, 390}, {390, 500}, {500, width}}};
+    constexpr auto limits = orvanel::zoneLimits;
+    constexpr std::array<Zone, orvanel::zoneCount> zones{
+        {{0, limits[0]}, {limits[0], limits[1]}, {limits[1], limits[2]}, {limits[2], width}}};
     constexpr int margin = 4;
     // Enough to be hit on purpose, not a stray speck.
     constexpr int fewestHits = 400;
@@ -188,7 +195,7 @@ TEST_F(Scene, EveryFigureLiesInsideOneZoneClearOfItsLimits)
     };
     // Each 4-connected patch of black is one silhouette or a piece of one.
     std::vector<bool> seen(picture.pixels.size(), false);
-    std::array<int, 4> hits{};
+    std::array<int, orvanel::zoneCount> hits{};
     for (int y0 = 0; y0 < height; ++y0) {
         for (int x0 = 0; x0 < width; ++x0) {
             const std::size_t start = static_cast<std::size_t>(y0) * width + static_cast<std::size_t>(x0);
@@ -243,11 +250,7 @@ TEST_F(Scene, EveryFigureLiesInsideOneZoneClearOfItsLimits)
 // under its ink must be light enough to read it.
 TEST_F(Scene, LabelsFallOnALightPartOfTheScene)
 {
-    struct Label {
-        int x;
-        int y;
-    };
-    constexpr std::array<Label, 4> labels{{{190, 112}, {386, 177}, {474, 210}, {600, 254}}};
+    const auto& labels = orvanel::labelPositions;
     // Glyph rows of O, W and !, the leftmost pixel the most significant bit.
     constexpr std::array<std::array<std::uint8_t, 8>, 4> text{{
         {0x38, 0x6C, 0xC6, 0xC6, 0xC6, 0x6C, 0x38, 0x00},
@@ -268,7 +271,8 @@ TEST_F(Scene, LabelsFallOnALightPartOfTheScene)
                         continue;
                     }
                     const std::uint32_t rgb =
-                        picture.at(labels[zone].x + 8 * static_cast<int>(k) + column, labels[zone].y + row);
+                        picture.at(static_cast<int>(labels[zone].x) + 8 * static_cast<int>(k) + column,
+                                   static_cast<int>(labels[zone].y) + row);
                     const double luma =
                         0.2126 * (rgb >> 16 & 0xFF) + 0.7152 * (rgb >> 8 & 0xFF) + 0.0722 * (rgb & 0xFF);
                     darkest = std::min(darkest, luma);

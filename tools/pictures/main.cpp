@@ -97,7 +97,7 @@ ScenePicture loadScenePicture(const std::string& path)
 void report(const ScenePicture& picture, bool isMask)
 {
     std::printf("%s\n", describe(picture.name, picture.load).c_str());
-    if (const std::string fix = fixFor(picture.load, picture.name); !fix.empty())
+    if (const std::string fix = fixInWords(picture.load, picture.name); !fix.empty())
         std::printf("  fix: %s\n", fix.c_str());
     if (const std::string effect = sizeEffect(picture.load, isMask); !effect.empty())
         std::printf("  warning: not %d x %d: %s\n", screenWidth, screenHeight, effect.c_str());

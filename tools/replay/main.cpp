@@ -2,12 +2,14 @@
 // without sleeping, feeding each frame's input from SCRIPT, and prints one
 // line per frame: its number, the window title and the screen's CRC-32.
 // orvanel-replay --help prints the usage and the script format.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "crc32.h"
 #include "game.h"
@@ -21,59 +23,51 @@ namespace {
 // Exit status for a bad command line or script.
 constexpr int usageStatus = 2;
 
-// Where the replay stands in the script.
-struct Cursor {
-    const orvanel::Script* script = nullptr;
-    std::size_t line = 0;         // the line of the current frame
-    std::int64_t repeatsDone = 0; // frames of that line before the current one
-    std::int64_t frame = 0;       // the current frame, from 1; 0 before the first
-    std::string framesDir;        // where frame pictures go, "" for none
-};
-
-// The one replay of the process, reached from the facility's hooks.
-Cursor cursor;
-
-const orvanel::ScriptLine& currentLine()
-{
-    return cursor.script->lines[cursor.line];
-}
-
-// 1. Before each mouse read: move to the next frame, or end after the last,
-//    and set the pointer as the frame's line says.
-void startFrame()
-{
-    if (cursor.frame > 0 && ++cursor.repeatsDone == currentLine().repeat) {
-        ++cursor.line;
-        cursor.repeatsDone = 0;
-    }
-    if (cursor.line == cursor.script->lines.size())
-        platform::endProcess(0);
-    ++cursor.frame;
-    const orvanel::ScriptLine& line = currentLine();
-    platform::windowless::setPointer(line.x, line.y, line.buttons);
-}
-
-// 2. In place of the sleep after drawing: report the frame, then queue the
-//    keys the game reads next.
-void endFrame(int)
+// Prints the frame's line and, with a frames folder, writes its picture;
+// false, having said why, when the picture cannot be written.
+bool reportFrame(std::int64_t frame, const std::string& framesDir)
 {
     const std::vector<platform::Colour>& screen = platform::screenPixels();
-    std::printf("%lld\t%s\t%08x\n", static_cast<long long>(cursor.frame), platform::title().c_str(),
+    std::printf("%lld\t%s\t%08x\n", static_cast<long long>(frame), platform::title().c_str(),
                 orvanel::crc32OfPixels(screen));
-    if (!cursor.framesDir.empty()) {
-        char name[32];
-        std::snprintf(name, sizeof name, "/frame-%05lld.pam", static_cast<long long>(cursor.frame));
-        const std::string path = cursor.framesDir + name;
-        if (!orvanel::writePam(path, platform::screenWidth(), platform::screenHeight(), screen)) {
-            std::fprintf(stderr, "orvanel-replay: cannot write %s\n", path.c_str());
-            platform::endProcess(usageStatus);
+    if (framesDir.empty())
+        return true;
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%05lld.pam", static_cast<long long>(frame));
+    const std::string path = framesDir + name;
+    if (orvanel::writePam(path, platform::screenWidth(), platform::screenHeight(), screen))
+        return true;
+    std::fprintf(stderr, "orvanel-replay: cannot write %s\n", path.c_str());
+    return false;
+}
+
+// Plays the script's frames one by one after the game's start-up; the exit
+// status: 0 at the end of the script or on Escape, usageStatus when a frame's
+// picture cannot be written.
+int play(const orvanel::Script& script, const std::string& framesDir)
+{
+    orvanel::GameState state;
+    orvanel::startGame(state);
+    std::int64_t frame = 0;
+    for (const orvanel::ScriptLine& line : script.lines) {
+        for (std::int64_t repeat = 0; repeat < line.repeat; ++repeat) {
+            // 1. The pointer the frame's mouse read sees, and its keys, which
+            //    nothing reads before the key read that ends the frame.
+            platform::windowless::setPointer(line.x, line.y, line.buttons);
+            platform::windowless::feedInput([&line](platform::MouseTracker&, platform::KeyQueue& keys) {
+                for (const std::string& key : line.keys)
+                    keys.push(key);
+            });
+            // 2. The game's frame: its logic, drawing, pause and key read.
+            const bool goOn = orvanel::runFrame(state);
+            // 3. What it showed.
+            if (!reportFrame(++frame, framesDir))
+                return usageStatus;
+            if (!goOn)
+                return 0;
         }
     }
-    const orvanel::ScriptLine& line = currentLine();
-    platform::windowless::feedInput([&line](platform::MouseTracker&, platform::KeyQueue& keys) {
-        for (const std::string& key : line.keys)
-            keys.push(key);
-    });
+    return 0;
 }
 
 constexpr const char* usageLine = "usage: orvanel-replay SCRIPT [--frames DIR]\n";
@@ -121,11 +115,12 @@ bool makeFramesFolder(const std::string& folder)
 int main(int argc, char** argv)
 {
     std::string scriptPath;
+    std::string framesDir; // where frame pictures go, "" for none
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
         return help();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
-            cursor.framesDir = argv[++i];
+            framesDir = argv[++i];
         else if (argv[i][0] != '-' && scriptPath.empty())
             scriptPath = argv[i];
         else
@@ -138,15 +133,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "orvanel-replay: cannot open %s\n", scriptPath.c_str());
         return usageStatus;
     }
-    static const orvanel::Script script = orvanel::parseScript(in);
+    const orvanel::Script script = orvanel::parseScript(in);
     if (script.errorLine != 0) {
         std::fprintf(stderr, "orvanel-replay: %s:%d: %s\n", scriptPath.c_str(), script.errorLine, script.error.c_str());
         return usageStatus;
     }
-    if (!cursor.framesDir.empty() && !makeFramesFolder(cursor.framesDir))
+    if (!framesDir.empty() && !makeFramesFolder(framesDir))
         return usageStatus;
-    cursor.script = &script;
-    platform::windowless::setMouseReadHook(startFrame);
-    platform::windowless::setSleepHook(endFrame);
-    orvanel::runGame();
+    platform::windowless::setSkipSleeps(true);
+    return play(script, framesDir);
 }

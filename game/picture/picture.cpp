@@ -3,23 +3,17 @@
 #include "picture.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "bmp_header.h"
 #include "bmp_pixels.h"
 #include "bmp_run_length.h"
+#include "picture_refusal.h"
 
 namespace orvanel {
 
 namespace {
-
-PictureLoad failed(PictureLoad load, PictureStatus status, std::string cause, PictureFix fix)
-{
-    load.status = status;
-    load.cause = std::move(cause);
-    load.fix = fix;
-    return load;
-}
 
 // The image's size when its pixels match it; an inconsistent image takes no pixel.
 std::pair<std::uint64_t, std::uint64_t> usableSize(const platform::Image& image)
@@ -34,8 +28,8 @@ std::pair<std::uint64_t, std::uint64_t> usableSize(const platform::Image& image)
 }
 
 // Places the uncompressed rows that land in the image, in the order the
-// file holds them.
-PictureLoad placeRows(platform::ByteSource& source, const BmpHeader& header, platform::Image& image, PictureLoad load)
+// file holds them, and sets load's status, cause and rows placed.
+void placeRows(platform::ByteSource& source, const BmpHeader& header, platform::Image& image, PictureLoad& load)
 {
     const RowDecoder decoder = chooseRowDecoder(header);
     const std::uint64_t size = source.size();
@@ -63,19 +57,21 @@ PictureLoad placeRows(platform::ByteSource& source, const BmpHeader& header, pla
     for (std::uint64_t fileRow = firstFileRow; fileRow < endFileRow && columns > 0; ++fileRow) {
         // fileRow is below completeRows, so this offset lies within the file.
         const std::uint8_t* src = source.bytes(pixelOffset + fileRow * stride, visibleBytes);
-        if (src == nullptr)
-            return failed(load, PictureStatus::cannotOpen, source.failure(), PictureFix::none);
+        if (src == nullptr) {
+            refuse(load, PictureStatus::cannotOpen, source.failure());
+            return;
+        }
         const std::uint64_t imageRow = header.topDown ? fileRow : rows - 1 - fileRow;
         decoder.decode(src, image.pixels.data() + imageRow * imageWidth, static_cast<std::size_t>(columns));
         ++load.rowsPlaced;
     }
-    if (completeRows < rows)
-        return failed(load, PictureStatus::endsTooEarly,
-                      "the file ends after " + std::to_string(completeRows) + " of its " + std::to_string(rows) +
-                          " pixel rows",
-                      PictureFix::saveAgainWhole);
+    if (completeRows < rows) {
+        refuse(load, PictureStatus::endsTooEarly,
+               "the file ends after " + std::to_string(completeRows) + " of its " + std::to_string(rows) +
+                   " pixel rows");
+        return;
+    }
     load.status = PictureStatus::loaded;
-    return load;
 }
 
 } // namespace
@@ -111,9 +107,10 @@ PictureLoad decodePicture(platform::ByteSource& source, platform::Image& image)
     if (header->compression == runLength8 || header->compression == runLength4) {
         const auto [imageWidth, imageHeight] = usableSize(image);
         placeRunLength(source, *header, image.pixels.data(), imageWidth, imageHeight, load);
-        return load;
+    } else {
+        placeRows(source, *header, image, load);
     }
-    return placeRows(source, *header, image, load);
+    return load;
 }
 
 } // namespace orvanel

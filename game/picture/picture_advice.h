@@ -14,9 +14,9 @@ namespace orvanel {
 // kind of picture it holds; transparent parts become white.
 std::string exportCommand(const std::string& fileName);
 
-// What would make the file load, with the command where there is one; ""
-// when it loaded or nothing would.
-std::string fixFor(const PictureLoad& load, const std::string& fileName);
+// The load's advice (PictureFix) in words: what would make the file load,
+// with the command where there is one; "" when it loaded or nothing would.
+std::string fixInWords(const PictureLoad& load, const std::string& fileName);
 
 // What a loaded picture of another size than the screen shows in the game:
 // for the scene where magenta shows and what is cut off, for the mask where

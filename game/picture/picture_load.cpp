@@ -1,6 +1,7 @@
 // The load operations: a picture's bytes from a file or from memory, decoded
 // into an image under the screen lock.
 #include "picture.h"
+#include "picture_refusal.h"
 
 namespace orvanel {
 
@@ -21,9 +22,7 @@ PictureLoad loadPicture(const std::string& fileName, platform::Image& image, std
     platform::OpenedFile file = platform::openFileSource(fileName, wholeLimit);
     if (file.source == nullptr) {
         PictureLoad load;
-        load.status = PictureStatus::cannotOpen;
-        load.cause = file.failure;
-        load.fix = PictureFix::putAFileThere;
+        refuse(load, PictureStatus::cannotOpen, file.failure, FileState::notOpened);
         return load;
     }
     return decodeLocked(*file.source, image);

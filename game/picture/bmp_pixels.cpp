@@ -10,15 +10,6 @@ namespace {
 
 using platform::Colour;
 
-constexpr Colour opaque = 0xFF000000;
-
-// The default masks of 24 and 32 bits, and the alpha mask that lays a
-// 32-bit value out as the image does.
-constexpr std::uint32_t red888 = 0xFF0000;
-constexpr std::uint32_t green888 = 0x00FF00;
-constexpr std::uint32_t blue888 = 0x0000FF;
-constexpr std::uint32_t alpha8888 = 0xFF000000;
-
 // Converts count bit-field pixels of `bytes` bytes each. The channels come
 // by value so the compiler knows writing the row cannot change them.
 template <int bytes>
@@ -128,23 +119,20 @@ RowDecoder chooseRowDecoder(const BmpHeader& header)
         decoder.layout = bits == 1 ? Layout::palette1 : bits == 4 ? Layout::palette4 : Layout::palette8;
         return decoder;
     }
-    const std::uint32_t r = header.redMask;
-    const std::uint32_t g = header.greenMask;
-    const std::uint32_t b = header.blueMask;
-    const std::uint32_t a = header.alphaMask;
-    decoder.red = Channel::fromMask(r);
-    decoder.green = Channel::fromMask(g);
-    decoder.blue = Channel::fromMask(b);
+    const ChannelMasks& masks = header.masks;
+    decoder.red = Channel::fromMask(masks.red);
+    decoder.green = Channel::fromMask(masks.green);
+    decoder.blue = Channel::fromMask(masks.blue);
     // Only 32-bit pixels take their alpha from the file.
-    decoder.alpha = bits == 32 && a != 0 ? Channel::fromMask(a) : Channel::constant(0xFF);
-    const bool defaultMasks = r == red888 && g == green888 && b == blue888;
+    decoder.alpha = bits == 32 && masks.alpha != 0 ? Channel::fromMask(masks.alpha) : Channel::constant(0xFF);
+    const bool bgrBytes = masks.red == masks888.red && masks.green == masks888.green && masks.blue == masks888.blue;
     if (bits == 16)
         decoder.layout = Layout::masked16;
     else if (bits == 24)
-        decoder.layout = defaultMasks ? Layout::bgr24 : Layout::masked24;
-    else if (defaultMasks && a == 0)
+        decoder.layout = bgrBytes ? Layout::bgr24 : Layout::masked24;
+    else if (masks == masks888)
         decoder.layout = Layout::opaque32;
-    else if (defaultMasks && a == alpha8888)
+    else if (masks == masks8888)
         decoder.layout = Layout::argb32;
     else
         decoder.layout = Layout::masked32;

@@ -6,7 +6,8 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <utility>
+
+#include "picture_refusal.h"
 
 namespace orvanel {
 
@@ -17,26 +18,17 @@ namespace {
 constexpr std::uint64_t fileHeaderBytes = 14;
 constexpr std::uint32_t coreHeaderBytes = 12;
 constexpr std::uint32_t shortestLongHeaderBytes = 16;
-// The longer headers hold compression past 19 bytes and their own colour
-// masks past 107.
-constexpr std::uint32_t compressionFrom = 20;
-constexpr std::uint32_t headerMasksFrom = 108;
-// Everything read from the headers lies in the file's first 70 bytes.
+// An info header of 52 bytes or more holds its own red, green and blue
+// masks (from 56 bytes on its alpha mask too), which compression 3 uses;
+// from 108 bytes on its alpha mask counts whatever the compression.
+constexpr std::uint32_t headerMasksFrom = 52;
+constexpr std::uint32_t alphaWithoutBitFieldsFrom = 108;
+// Every header field read lies in the file's first 70 bytes.
 constexpr std::size_t headerFieldBytes = 70;
 // The separate masks after a shorter header: red, green and blue.
 constexpr std::size_t trailingMaskBytes = 12;
 
-// The masks used unless the file gives its own.
-constexpr std::uint32_t red555 = 0x7C00;
-constexpr std::uint32_t green555 = 0x03E0;
-constexpr std::uint32_t blue555 = 0x001F;
-constexpr std::uint32_t red888 = 0xFF0000;
-constexpr std::uint32_t green888 = 0x00FF00;
-constexpr std::uint32_t blue888 = 0x0000FF;
-
-constexpr platform::Colour opaque = 0xFF000000;
-
-// The first bytes of the facility's raw image dumps, which this reader does not take.
+// First bytes of raw image dumps, which are named as such and refused.
 constexpr std::uint8_t rawDumpKindA = 0xFD;
 constexpr std::uint8_t rawDumpKindB = 0xFE;
 
@@ -45,24 +37,70 @@ bool supportedBits(std::uint32_t bits)
     return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
-// What would load instead: a picture saved again, whole when it was cut short.
-PictureFix fixFor(PictureStatus status)
-{
-    switch (status) {
-    case PictureStatus::notAPicture: return PictureFix::saveAs24Bit;
-    case PictureStatus::endsTooEarly: return PictureFix::saveAgainWhole;
-    case PictureStatus::loaded:
-    case PictureStatus::cannotOpen: break;
-    }
-    return PictureFix::none;
-}
+// Header bytes read field after field in file order. A field that does not
+// fit in the bytes reads as 0: the header is too short to hold it.
+class FieldCursor {
+public:
+    FieldCursor(const std::uint8_t* bytes, std::size_t length) : bytes_(bytes), length_(length) {}
 
-std::nullopt_t refuse(PictureLoad& load, PictureStatus status, std::string cause)
+    std::uint32_t u16() { return take(2); }
+    std::uint32_t u32() { return take(4); }
+    std::int32_t i32() { return static_cast<std::int32_t>(take(4)); }
+    void skip(std::size_t count) { at_ += count; }
+
+private:
+    std::uint32_t take(std::size_t count)
+    {
+        std::uint32_t value = 0;
+        if (at_ <= length_ && count <= length_ - at_)
+            value = count == 2 ? le16(bytes_ + at_) : le32(bytes_ + at_);
+        at_ += count;
+        return value;
+    }
+
+    const std::uint8_t* bytes_;
+    std::size_t length_; // bytes the header holds
+    std::size_t at_ = 0; // the next field's offset
+};
+
+// The header fields the reader uses, under their names.
+struct HeaderFields {
+    std::uint32_t pixelOffset = 0;
+    std::uint32_t infoBytes = 0; // the info header size S
+    std::int64_t width = 0;
+    std::int64_t height = 0; // negative: rows stored top row first
+    std::uint32_t planes = 0;
+    std::uint32_t bits = 0;
+    std::uint32_t compression = 0;
+    ChannelMasks masks; // the header's own, at file offsets 54 to 69
+};
+
+// Reads the fields from the file's first bytes, the info header's size
+// already checked to be 12 or at least 16.
+HeaderFields readFields(FieldCursor in)
 {
-    load.status = status;
-    load.cause = std::move(cause);
-    load.fix = fixFor(status);
-    return std::nullopt;
+    HeaderFields f;
+    in.skip(2 + 4 + 4); // the signature, the file size and two reserved fields
+    f.pixelOffset = in.u32();
+    f.infoBytes = in.u32();
+    if (f.infoBytes == coreHeaderBytes) {
+        f.width = in.u16();
+        f.height = in.u16();
+        f.planes = in.u16();
+        f.bits = in.u16();
+        return f;
+    }
+    f.width = in.i32();
+    f.height = in.i32();
+    f.planes = in.u16();
+    f.bits = in.u16();
+    f.compression = in.u32();
+    in.skip(4 + 4 + 4 + 4 + 4); // image size, resolution across and down, colours used and important
+    f.masks.red = in.u32();
+    f.masks.green = in.u32();
+    f.masks.blue = in.u32();
+    f.masks.alpha = in.u32();
+    return f;
 }
 
 // The other kinds of picture a modder may have saved under a .bmp name, by
@@ -103,14 +141,14 @@ std::optional<BmpHeader> readBmpHeader(platform::ByteSource& source, PictureLoad
     if (size == 0)
         return refuse(load, PictureStatus::notAPicture, "the file is empty");
     constexpr std::uint64_t sizeFieldEnd = fileHeaderBytes + 4;
-    const std::uint8_t* start = source.bytes(0, static_cast<std::size_t>(std::min(size, sizeFieldEnd)));
+    const auto startLength = static_cast<std::size_t>(std::min(size, sizeFieldEnd));
+    const std::uint8_t* start = source.bytes(0, startLength);
     // Offsets 8 to 11 hold the WebP mark.
     static_assert(sizeFieldEnd >= 12);
     if (start == nullptr)
         return refuse(load, PictureStatus::cannotOpen, source.failure());
     if (start[0] == rawDumpKindA || start[0] == rawDumpKindB)
         return refuse(load, PictureStatus::notAPicture, "a raw image dump, which is not read");
-    const auto startLength = static_cast<std::size_t>(std::min(size, sizeFieldEnd));
     if (const char* kind = otherKindOf(start, startLength))
         return refuse(load, PictureStatus::notAPicture, std::string(kind) + ", not a BMP");
     if (start[0] != 'B')
@@ -119,10 +157,7 @@ std::optional<BmpHeader> readBmpHeader(platform::ByteSource& source, PictureLoad
         return refuse(load, PictureStatus::notAPicture, "the signature is not \"BM\"");
     if (size < sizeFieldEnd)
         return refuse(load, PictureStatus::endsTooEarly, "the file ends inside its header");
-    BmpHeader header;
-    header.pixelOffset = le32(start + 10);
-    header.infoBytes = le32(start + 14);
-    const std::uint32_t infoBytes = header.infoBytes;
+    const std::uint32_t infoBytes = le32(start + fileHeaderBytes);
     if (infoBytes != coreHeaderBytes && infoBytes < shortestLongHeaderBytes)
         return refuse(load, PictureStatus::notAPicture,
                       "info header size " + std::to_string(infoBytes) + " is not 12 or at least 16");
@@ -130,31 +165,15 @@ std::optional<BmpHeader> readBmpHeader(platform::ByteSource& source, PictureLoad
     if (headerEnd > size)
         return refuse(load, PictureStatus::endsTooEarly, "the file ends inside its info header");
 
-    // A copy of the fields, zero past the header's end.
-    std::array<std::uint8_t, headerFieldBytes> h{};
     const auto fieldBytes = static_cast<std::size_t>(std::min<std::uint64_t>(headerEnd, headerFieldBytes));
     start = source.bytes(0, fieldBytes);
     if (start == nullptr)
         return refuse(load, PictureStatus::cannotOpen, source.failure());
-    std::copy_n(start, fieldBytes, h.begin());
-
-    const bool core = infoBytes == coreHeaderBytes;
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    std::uint32_t planes = 0;
-    std::uint32_t bits = 0;
-    if (core) {
-        width = le16(&h[18]);
-        height = le16(&h[20]);
-        planes = le16(&h[22]);
-        bits = le16(&h[24]);
-    } else {
-        width = static_cast<std::int32_t>(le32(&h[18]));
-        height = static_cast<std::int32_t>(le32(&h[22]));
-        planes = le16(&h[26]);
-        bits = le16(&h[28]);
-    }
-    const std::uint32_t compression = infoBytes >= compressionFrom ? le32(&h[30]) : 0;
+    const HeaderFields fields = readFields(FieldCursor(start, fieldBytes));
+    const std::int64_t width = fields.width;
+    const std::int64_t height = fields.height;
+    const std::uint32_t bits = fields.bits;
+    const std::uint32_t compression = fields.compression;
     // In 64 bits, so the lowest height negates safely.
     const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -height : height);
     load.width = width;
@@ -163,8 +182,8 @@ std::optional<BmpHeader> readBmpHeader(platform::ByteSource& source, PictureLoad
     load.bitsPerPixel = static_cast<int>(bits);
     load.compression = static_cast<int>(std::min<std::uint32_t>(compression, std::numeric_limits<std::int32_t>::max()));
 
-    if (planes > 1)
-        return refuse(load, PictureStatus::notAPicture, "planes is " + std::to_string(planes) + ", not 0 or 1");
+    if (fields.planes > 1)
+        return refuse(load, PictureStatus::notAPicture, "planes is " + std::to_string(fields.planes) + ", not 0 or 1");
     if (width <= 0)
         return refuse(load, PictureStatus::notAPicture, "width " + std::to_string(width) + " is not above 0");
     if (height == 0)
@@ -184,16 +203,19 @@ std::optional<BmpHeader> readBmpHeader(platform::ByteSource& source, PictureLoad
                       "run-length compression 2 is for 4-bit pixels, not " + std::to_string(bits) + "-bit");
     if (!supportedBits(bits))
         return refuse(load, PictureStatus::notAPicture, std::to_string(bits) + " bits per pixel is not read");
-    if (header.pixelOffset == 0)
+    if (fields.pixelOffset == 0)
         return refuse(load, PictureStatus::notAPicture, "the pixel-data offset is 0");
 
+    BmpHeader header;
+    header.pixelOffset = fields.pixelOffset;
+    header.infoBytes = infoBytes;
     header.width = width;
     header.rows = rows;
     header.topDown = height < 0;
     header.bits = bits;
     header.compression = compression;
     if (bits <= 8) {
-        const std::uint64_t entryBytes = core ? 3 : 4;
+        const std::uint64_t entryBytes = infoBytes == coreHeaderBytes ? 3 : 4;
         const std::int64_t room = static_cast<std::int64_t>(header.pixelOffset) - static_cast<std::int64_t>(headerEnd);
         const std::uint64_t entries =
             std::min<std::uint64_t>(room > 0 ? static_cast<std::uint64_t>(room) / entryBytes : 0,
@@ -211,23 +233,27 @@ std::optional<BmpHeader> readBmpHeader(platform::ByteSource& source, PictureLoad
         }
         return header;
     }
-    header.redMask = bits == 16 ? red555 : red888;
-    header.greenMask = bits == 16 ? green555 : green888;
-    header.blueMask = bits == 16 ? blue555 : blue888;
-    if (compression == bitFields) {
-        const std::uint8_t* m = &h[54];
-        if (infoBytes < headerMasksFrom) {
-            if (trailingMaskBytes > size - headerEnd)
-                return refuse(load, PictureStatus::endsTooEarly, "the file ends inside its colour masks");
-            m = source.bytes(headerEnd, trailingMaskBytes);
-            if (m == nullptr)
-                return refuse(load, PictureStatus::cannotOpen, source.failure());
-        }
-        header.redMask = le32(m);
-        header.greenMask = le32(m + 4);
-        header.blueMask = le32(m + 8);
+
+    // The masks: the defaults; with compression 3 the header's own, or the
+    // separate ones after a header too short to hold them; and the alpha
+    // mask of a header long enough, whatever the compression.
+    header.masks = bits == 16 ? masks555 : masks888;
+    if (compression == bitFields && infoBytes >= headerMasksFrom) {
+        header.masks = fields.masks;
+    } else if (compression == bitFields) {
+        if (trailingMaskBytes > size - headerEnd)
+            return refuse(load, PictureStatus::endsTooEarly, "the file ends inside its colour masks");
+        const std::uint8_t* m = source.bytes(headerEnd, trailingMaskBytes);
+        if (m == nullptr)
+            return refuse(load, PictureStatus::cannotOpen, source.failure());
+        FieldCursor trailing(m, trailingMaskBytes);
+        header.masks.red = trailing.u32();
+        header.masks.green = trailing.u32();
+        header.masks.blue = trailing.u32();
+        header.masks.alpha = 0;
     }
-    header.alphaMask = infoBytes >= headerMasksFrom ? le32(&h[66]) : 0;
+    if (infoBytes >= alphaWithoutBitFieldsFrom)
+        header.masks.alpha = fields.masks.alpha;
     return header;
 }
 

@@ -19,7 +19,7 @@ std::string exportCommand(const std::string& fileName)
     return "convert " + fileName + " -background white -alpha remove -type TrueColor BMP3:" + fileName;
 }
 
-std::string fixFor(const PictureLoad& load, const std::string& fileName)
+std::string fixInWords(const PictureLoad& load, const std::string& fileName)
 {
     if (load.status == PictureStatus::loaded)
         return {};
@@ -66,7 +66,7 @@ std::string startupLine(const std::string& fileName, bool isMask, const std::str
     line += " (";
     if (!load.cause.empty())
         line += load.cause + "; ";
-    if (const std::string fix = fixFor(load, fileName); !fix.empty())
+    if (const std::string fix = fixInWords(load, fileName); !fix.empty())
         line += fix + "; ";
     line += "in folder " + folder + "); ";
     const bool partly = load.status == PictureStatus::endsTooEarly;

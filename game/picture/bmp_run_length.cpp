@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string>
 
+#include "picture_refusal.h"
+
 namespace orvanel {
 
 namespace {
@@ -135,15 +137,12 @@ void placeRunLength(platform::ByteSource& source, const BmpHeader& header, platf
     RunPlacer at(header, pixels, imageWidth, imageHeight);
     const auto ended = [&] {
         load.rowsPlaced = at.rowsReached();
-        if (in.readFailed()) {
-            load.status = PictureStatus::cannotOpen;
-            load.cause = source.failure();
-            return;
-        }
-        load.status = PictureStatus::endsTooEarly;
-        load.fix = PictureFix::saveAgainWhole;
-        load.cause = "the file ends inside its run-length pixels, after " + std::to_string(at.rowsPassed()) +
-                     " of its " + std::to_string(header.rows) + " pixel rows";
+        if (in.readFailed())
+            refuse(load, PictureStatus::cannotOpen, source.failure());
+        else
+            refuse(load, PictureStatus::endsTooEarly,
+                   "the file ends inside its run-length pixels, after " + std::to_string(at.rowsPassed()) + " of its " +
+                       std::to_string(header.rows) + " pixel rows");
     };
     for (;;) {
         const int count = in.take();

@@ -15,7 +15,7 @@ namespace orvanel {
 // imageWidth x imageHeight pixels, bottom row first, until the
 // end-of-picture mark. Pixels the runs skip keep what the image held; runs
 // and moves past the row's end or the picture's edge are clipped, never
-// wrapped. Sets load's status, cause and rows placed. Work and memory are
+// wrapped. Sets load's status, cause, advice and rows placed. Work and memory are
 // bounded by the file's size and the image, whatever the runs say.
 void placeRunLength(platform::ByteSource& source, const BmpHeader& header, platform::Colour* pixels,
                     std::uint64_t imageWidth, std::uint64_t imageHeight, PictureLoad& load);
