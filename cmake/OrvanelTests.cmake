@@ -33,7 +33,8 @@ function(orvanel_add_gtest name)
   if(arg_DEPENDS)
     add_dependencies(${name} ${arg_DEPENDS})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS unit)
+  # Under Wine the first listing also makes the build's Wine prefix.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300 PROPERTIES LABELS unit)
 endfunction()
 
 # orvanel_add_script_test(NAME SCRIPT file [ARGS arg...] [LABELS label...] [TIMEOUT seconds])

@@ -3,15 +3,15 @@
 // key read, and the whole program from start-up to Escape.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 #include "case_names.h"
 #include "facility.h"
@@ -462,17 +462,22 @@ protected:
     void SetUp() override
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
-        folder = std::filesystem::temp_directory_path() / ("orvanel-game-test-" + std::to_string(::getpid()));
+        folder = std::filesystem::temp_directory_path() /
+                 ("orvanel-game-test-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         std::filesystem::create_directories(folder);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
     // Runs the game in the folder with the keys queued as its window opens.
-    // A game that misses the Escape is ended by the alarm rather than left to
-    // hang the suite.
+    // A game that misses the Escape is ended by a watchdog rather than left
+    // to hang the suite.
     static void runWithKeys(const std::vector<std::string>& keys, const std::filesystem::path& where)
     {
-        ::alarm(10);
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::seconds(10));
+            std::fputs("the game missed its Escape\n", stderr);
+            std::_Exit(3);
+        }).detach();
         std::filesystem::current_path(where);
         platform::windowless::resetFacility();
         platform::windowless::setSkipSleeps(true);
@@ -486,14 +491,14 @@ protected:
 TEST_F(WholeGame, EscapeEndsTheGameWithStatusZeroAfterTheFrameAndItsSleep)
 {
     EXPECT_EXIT(runWithKeys({"\x1b"}, folder), ::testing::ExitedWithCode(0),
-                "slept 18 ms, corner ffff00ff, title Orvanel\n$");
+                "slept 18 ms, corner ffff00ff, title Orvanel\r?\n$");
 }
 
 TEST_F(WholeGame, MissingPicturesAreToldAndLeaveMagenta)
 {
     EXPECT_EXIT(runWithKeys({"\x1b"}, folder), ::testing::ExitedWithCode(0),
-                "Orvanel: background.bmp: cannot be opened[^\n]*; the scene shows magenta\n"
-                "Orvanel: mask.bmp: cannot be opened[^\n]*; no target can be hit\n"
+                "Orvanel: background.bmp: cannot be opened.*; the scene shows magenta\r?\n"
+                "Orvanel: mask.bmp: cannot be opened.*; no target can be hit\r?\n"
                 "slept 18 ms, corner ffff00ff");
 }
 

@@ -10,7 +10,8 @@
 # 1. installs what it needs (mingw-w64, NSIS, icoutils, zip),
 # 2. SDL2 from Debian's source package (tools/windows/sdl2.sh, cached),
 # 3. a Release build of the programs in BUILD_FOLDER (build-windows-package
-#    by default), with no build path in them, installed into a stage folder,
+#    by default; with ORVANEL_TESTS=ON in the environment, the tests too),
+#    with no build path in them, installed into a stage folder,
 # 4. the zip: every file dated SOURCE_DATE_EPOCH (the commit's date unless it
 #    is set), in name order, without owners or extra times,
 # 5. the installer, by makensis from data/windows/installer.nsi.
@@ -25,7 +26,7 @@ installMissing "${windowsBuildPackages[@]}" "${windowsPackagingPackages[@]}"
 sdl=$(bash "$root/tools/windows/sdl2.sh" | tail -n 1)
 
 # 3. The programs, and the folder as installed.
-cmake --fresh --preset windows -S "$root" -B "$build" -DORVANEL_TESTS=OFF -DSDL2_DIR="$sdl/lib/cmake/SDL2" \
+cmake --fresh --preset windows -S "$root" -B "$build" -DORVANEL_TESTS="${ORVANEL_TESTS:-OFF}" -DSDL2_DIR="$sdl/lib/cmake/SDL2" \
     -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root=. -ffile-prefix-map=$build=build" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")

@@ -31,3 +31,7 @@ windowsBuildPackages=(cmake ninja-build dpkg-dev debian-keyring g++-mingw-w64-x8
 # What making the Windows zip and installer needs beyond that build: NSIS,
 # icotool for the icon and zip.
 windowsPackagingPackages=(nsis icoutils zip)
+
+# What testing the Windows build needs beyond making it and the Linux tests':
+# Wine, and unzip for the zip.
+windowsTestPackages=(wine wine64 unzip)

@@ -7,12 +7,17 @@
 # 4. the Debian package: built and checked by lintian (tools/package.sh),
 #    built again elsewhere and byte for byte the same, installed, played
 #    from its menu entry and a terminal, and removed (as root),
-# 5. the Release build with every test and the benchmarks built, whose CTest
-#    summary ends the run.
+# 5. the Release build with every test and the benchmarks built,
+# 6. the Windows build (tools/package-windows.sh, with its tests): the zip
+#    and the installer built again elsewhere and byte for byte the same, then
+#    under Wine on Xvfb, in a fresh Wine prefix, the unit suites through CTest,
+#    the window, the game, the replay against the Release build's, the zip
+#    and the installer; its CTest summary ends the run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/tools/packages.sh"
-installMissing "${buildPackages[@]}" "${packagingPackages[@]}" googletest libgtest-dev xvfb xauth xdotool x11-utils \
+installMissing "${buildPackages[@]}" "${packagingPackages[@]}" "${windowsBuildPackages[@]}" \
+    "${windowsPackagingPackages[@]}" "${windowsTestPackages[@]}" googletest libgtest-dev xvfb xauth xdotool x11-utils \
     imagemagick openbox python3 python3-xlib wmctrl clang clang-format libclang-rt-14-dev libbenchmark-dev libpng-dev \
     pkg-config git desktop-file-utils appstream man-db shellcheck diffoscope-minimal
 jobs=$(nproc)
@@ -42,7 +47,8 @@ first="$root/build-package/$(basename "$package")"
 # folder, under another umask and time zone; what comes out must be the same
 # file, byte for byte.
 elsewhere=$(mktemp -d)
-trap 'rm -rf "$elsewhere"' EXIT
+windowsElsewhere=$(mktemp -d)
+trap 'rm -rf "$elsewhere" "$windowsElsewhere"' EXIT
 ln -s "$root" "$elsewhere/source"
 (umask 002 && TZ=Pacific/Kiritimati "$elsewhere/source/tools/package.sh" "$elsewhere/build")
 second="$elsewhere/build/$(basename "$package")"
@@ -60,3 +66,24 @@ echo "== the whole suite, Release"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
+
+echo "== the Windows build: built, built again the same, and tested under Wine"
+ORVANEL_TESTS=ON "$root/tools/package-windows.sh" "$root/build-windows"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$root/build-windows/CMakeCache.txt")
+made=("orvanel-$version-windows-x64.zip" "orvanel-$version-windows-x64-setup.exe")
+for file in "${made[@]}"; do cp "$root/$file" "$windowsElsewhere/first-$file"; done
+ln -s "$root" "$windowsElsewhere/source"
+(umask 002 && TZ=Pacific/Kiritimati "$windowsElsewhere/source/tools/package-windows.sh" "$windowsElsewhere/build")
+for file in "${made[@]}"; do
+    if ! cmp "$windowsElsewhere/first-$file" "$root/$file"; then
+        diffoscope --text - "$windowsElsewhere/first-$file" "$root/$file" | head -n 200 || true
+        echo "test.sh: two builds of one commit made different $file; above, what differs" >&2
+        exit 1
+    fi
+    sha256sum "$root/$file"
+done
+rm -rf "$root/build-windows/wine-prefix"
+status=0
+ctest --preset windows -j "$jobs" || status=$?
+WINEPREFIX="$root/build-windows/wine-prefix" wineserver -k 2>/dev/null || true
+exit "$status"

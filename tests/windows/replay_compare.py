@@ -73,6 +73,9 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     linux, windows, pictures = (os.path.abspath(arg) for arg in sys.argv[1:])
+    if not os.path.exists(linux):
+        print(f"skipped: no Linux replay at {linux} (the release preset builds it)")
+        return 77
     env = dict(os.environ, WINEDEBUG="-all")
     failures = []
     with tempfile.TemporaryDirectory() as top:

@@ -431,6 +431,10 @@ def part_installer(setup):
     check(not registry_has(env, UNINSTALL_KEY), f"left behind: {UNINSTALL_KEY}")
 
 
+# Exit status of a test that has nothing to test (CTest counts it skipped).
+SKIPPED = 77
+
+
 def main():
     parts = {"window": (part_window, 1), "focus": (part_focus, 1), "game": (part_game, 3), "zip": (part_zip, 1),
              "installer": (part_installer, 1)}
@@ -438,6 +442,9 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     part, run = sys.argv[1], parts[sys.argv[1]][0]
+    if part in ("zip", "installer") and not os.path.exists(sys.argv[2]):
+        print(f"skipped {part}: no {sys.argv[2]}; tools/package-windows.sh makes it")
+        return SKIPPED
 
     def too_long(*_):
         raise Failure("the run took longer than 240 s")

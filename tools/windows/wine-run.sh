@@ -7,9 +7,11 @@
 #   (Decorated N): the tests run no window manager. Mono and Gecko, whose
 #   set-up dialogs nobody would answer, are not asked for, and nothing goes
 #   into the desktop's menus.
-# - Wine's own messages are off unless WINEDEBUG says otherwise.
+# - Wine's own messages are off unless WINEDEBUG says otherwise, and the
+#   prefix's server stays a minute after its last program, so the next
+#   never meets one on its way out.
 # - The program's CR LF line ends come out as LF (GoogleTest's list of tests
-#   then parses); its exit status is kept.
+#   then parses), once it has ended; its exit status is kept.
 set -euo pipefail
 export WINEPREFIX="$1"
 shift
@@ -26,6 +28,19 @@ if [ ! -f "$WINEPREFIX/.orvanel-ready" ]; then
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1 && wineserver -w)
     touch "$WINEPREFIX/.orvanel-ready"
 fi
+# A server that stays a minute after its last program: one that ends while
+# the next program connects fails that program.
+wineserver -p60 >/dev/null 2>&1 || true
 flock -u 9
 
-wine "$@" | tr -d '\r'
+# The program's output goes through files, not pipes: services Wine starts
+# for the prefix keep what they inherit open until the server ends, and a
+# pipe would keep its reader waiting as long.
+output=$(mktemp)
+errors=$(mktemp)
+trap 'rm -f "$output" "$errors"' EXIT
+status=0
+wine "$@" >"$output" 2>"$errors" </dev/null || status=$?
+tr -d '\r' <"$output"
+cat "$errors" >&2
+exit "$status"
