@@ -24,6 +24,10 @@ installMissing "${windowsBuildPackages[@]}" "${windowsPackagingPackages[@]}"
 
 # 2. SDL2.
 sdl=$(bash "$root/tools/windows/sdl2.sh" | tail -n 1)
+# Every time in what is made is this one: the linker and strip take it for
+# the programs' headers, the zip for its files.
+SOURCE_DATE_EPOCH=$(cmake -DCPACK_ORVANEL_SOURCE_DIR="$root" -P "$root/cmake/SourceDateEpoch.cmake")
+export SOURCE_DATE_EPOCH
 
 # 3. The programs, and the folder as installed.
 cmake --fresh --preset windows -S "$root" -B "$build" -DORVANEL_TESTS="${ORVANEL_TESTS:-OFF}" -DSDL2_DIR="$sdl/lib/cmake/SDL2" \
@@ -36,11 +40,10 @@ rm -rf "$stage"
 cmake --install "$build" --prefix "$stage/$name" --strip >/dev/null
 
 # 4. The zip.
-epoch=$(cmake -DCPACK_ORVANEL_SOURCE_DIR="$root" -P "$root/cmake/SourceDateEpoch.cmake")
 zipFile="$root/$name-windows-x64.zip"
 find "$stage" -type d -exec chmod 755 {} + -o -type f -exec chmod 644 {} +
 chmod 755 "$stage/$name"/*.exe "$stage/$name"/*.dll
-find "$stage" -exec touch -h -d "@$epoch" {} +
+find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 rm -f "$zipFile"
 (cd "$stage" && find "$name" -type f | LC_ALL=C sort | TZ=UTC zip -X -D -q -9 "$zipFile" -@)
 
@@ -56,7 +59,7 @@ files="$build/installer-files.nsh"
     echo '!endif'
 } >"$files"
 setup="$root/$name-windows-x64-setup.exe"
-SOURCE_DATE_EPOCH="$epoch" makensis -V2 -NOCD -DVERSION="$version" -DFILES="$files" \
+makensis -V2 -NOCD -DVERSION="$version" -DFILES="$files" \
     -DICON="$build/data/windows/orvanel.ico" -DOUTFILE="$setup" "$root/data/windows/installer.nsi"
 
 echo "$zipFile"

@@ -57,6 +57,10 @@ if [ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1; then
 fi
 (cd "$work/source" && apt-get "${apt[@]}" -qq source --download-only "libsdl2=$version")
 dpkg-source --require-valid-signature --no-copy -x "$work/source/libsdl2_${version#*:}.dsc" "$work/sdl2" >/dev/null
+# The DLL's header and its strip take their time from the source's
+# changelog, as Debian's own builds do.
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$work/sdl2/debian/changelog" -STimestamp)
+export SOURCE_DATE_EPOCH
 
 # 3. The build, with SDL's own defaults but its tests, and neither the
 #    build's folder nor its time in the DLL, so it is the same wherever built.
