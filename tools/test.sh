@@ -84,6 +84,6 @@ for file in "${made[@]}"; do
 done
 rm -rf "$root/build-windows/wine-prefix"
 status=0
-ctest --preset windows -j "$jobs" || status=$?
+ORVANEL_SKIP_NOTHING=1 ctest --preset windows -j "$jobs" || status=$?
 WINEPREFIX="$root/build-windows/wine-prefix" wineserver -k 2>/dev/null || true
 exit "$status"

@@ -74,8 +74,9 @@ def main():
         return 2
     linux, windows, pictures = (os.path.abspath(arg) for arg in sys.argv[1:])
     if not os.path.exists(linux):
+        # CTest counts 77 as skipped, unless the whole suite is running.
         print(f"skipped: no Linux replay at {linux} (the release preset builds it)")
-        return 77
+        return 1 if os.environ.get("ORVANEL_SKIP_NOTHING") else 77
     env = dict(os.environ, WINEDEBUG="-all")
     failures = []
     with tempfile.TemporaryDirectory() as top:

@@ -431,8 +431,9 @@ def part_installer(setup):
     check(not registry_has(env, UNINSTALL_KEY), f"left behind: {UNINSTALL_KEY}")
 
 
-# Exit status of a test that has nothing to test (CTest counts it skipped).
-SKIPPED = 77
+# Exit status of a test that has nothing to test (CTest counts it skipped),
+# unless ORVANEL_SKIP_NOTHING is set: then that fails.
+SKIPPED = 1 if os.environ.get("ORVANEL_SKIP_NOTHING") else 77
 
 
 def main():
