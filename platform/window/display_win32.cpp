@@ -18,6 +18,9 @@ public:
     {
         SDL_SetHint(SDL_HINT_WINDOWS_NO_CLOSE_ON_ALT_F4, "1");
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
+        // The window surface is then a bitmap GDI copies to the window,
+        // rather than a texture a 3D renderer draws.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         frameRebuilt();
     }
 

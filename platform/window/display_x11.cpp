@@ -33,6 +33,9 @@ public:
         : xlib_(std::move(xlib)), display_(display), window_(window), connection_(connection)
     {
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+        // The window surface is then plain memory shared with the X server,
+        // rather than a texture drawn by OpenGL on the CPU.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     }
 

@@ -94,13 +94,16 @@ SDL_Rect WindowPainter::draw(const Rect& changed, const ShownFrame& frame, SDL_S
     if (oneToOne) {
         const Colour* from =
             frame.pixels() + static_cast<std::size_t>(area.y) * static_cast<std::size_t>(width_) + area.x;
-        if (screenLayout(surface)) {
+        if (screenLayout(surface) && surface->format->Amask == 0) {
             for (int row = 0; row < area.h; ++row)
                 std::memcpy(to + static_cast<std::ptrdiff_t>(row) * surface->pitch,
                             from + static_cast<std::size_t>(row) * static_cast<std::size_t>(width_),
                             static_cast<std::size_t>(area.w) * sizeof(Colour));
         } else {
-            SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_ARGB8888, from, width_ * 4, surface->format->format, to,
+            // Read as RGB888: the screen's alpha byte is left behind, and a
+            // surface with alpha of its own (which a compositor would blend)
+            // gets it opaque.
+            SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_RGB888, from, width_ * 4, surface->format->format, to,
                               surface->pitch);
         }
     } else if (screenLayout(surface)) {
@@ -109,7 +112,7 @@ SDL_Rect WindowPainter::draw(const Rect& changed, const ShownFrame& frame, SDL_S
         auto* scaled = reinterpret_cast<std::uint8_t*>(converted_.data());
         const int pitch = place_.w * 4;
         scaler_.draw(frame.pixels(), area, scaled, pitch);
-        SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_ARGB8888,
+        SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_RGB888,
                           scaled + static_cast<std::ptrdiff_t>(area.y) * pitch + area.x * 4, pitch,
                           surface->format->format, to, surface->pitch);
     }

@@ -39,6 +39,14 @@ using Clock = WindowClock;
 // the switch counts as failed and the window returns.
 constexpr auto fullScreenGrace = std::chrono::milliseconds(1000);
 
+// SDL's word on what just failed, or what the caller says when SDL gives
+// none: a failure must never read as an empty string, which means success.
+std::string sdlFailure(const char* what)
+{
+    const char* error = SDL_GetError();
+    return error != nullptr && *error != '\0' ? std::string(error) : std::string(what);
+}
+
 class SdlWindow final : public WindowBackend {
 public:
     SdlWindow() = default;
@@ -198,11 +206,8 @@ std::string SdlWindow::openWindow()
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // A click that activates the window is a click like any other.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // The window surface is then plain memory shared with the X server,
-    // rather than a texture drawn by OpenGL on the CPU.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return SDL_GetError();
+        return sdlFailure("SDL could not start its video");
     // With no display to reach SDL falls back to drivers that show nothing;
     // a window nobody can see or close is no window, unless asked for by name.
     const char* current = SDL_GetCurrentVideoDriver();
@@ -212,9 +217,14 @@ std::string SdlWindow::openWindow()
         return "no display to show it on (DISPLAY is not set or cannot be reached)";
     }
 
+    // The link to the display comes first: it chooses how the window's
+    // surface is made.
     window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, SDL_WINDOW_SHOWN);
+    if (window_ != nullptr)
+        link_ = linkFor(window_);
     if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
-        std::string reason = SDL_GetError();
+        std::string reason = sdlFailure(window_ == nullptr ? "SDL could not make the window"
+                                                           : "SDL could not give the window a surface to draw in");
         closeWindow();
         return reason;
     }
@@ -224,7 +234,6 @@ std::string SdlWindow::openWindow()
     SDL_DisableScreenSaver();
     SDL_RaiseWindow(window_);
 
-    link_ = linkFor(window_);
     painter_.reset(width_, height_);
     toggleRequested_ = false;
     fullScreenDeadline_.reset();
