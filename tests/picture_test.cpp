@@ -1,10 +1,6 @@
 // The picture reader: every kind of BMP it takes and what each loads to,
 // the files it refuses and why, run-length and cut-short files, GIMP's
-// exports, BMP Suite files, and loading from the file system.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// exports and BMP Suite files. Loading from files: picture_file_test.cpp.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -23,101 +19,18 @@
 #include "bmp_writer.h"
 #include "facility.h"
 #include "picture.h"
+#include "picture_fixture.h"
 #include "platform.h"
 #include "windowless.h"
 
 namespace orvanel {
 namespace {
 
+using namespace orvanel::testing;
 using bmp::BmpLayout;
 using bmp::makeBmp;
 using platform::Colour;
-using Bytes = std::vector<std::uint8_t>;
 using namespace std::string_view_literals;
-
-constexpr Colour magenta = 0xFFFF00FF;
-constexpr Colour opaqueBlack = 0xFF000000;
-
-// What the image should hold at (x, y) of the picture's overlap; the rest
-// of the image must stay magenta.
-using Expected = std::function<Colour(int x, int y)>;
-
-// A 24-bit colour that differs from pixel to pixel, so a misplaced or
-// mirrored pixel shows.
-std::uint32_t rgbAt(std::int64_t x, std::int64_t y)
-{
-    return static_cast<std::uint32_t>((x * 73 + y * 151 + 5) * 2654435761u) >> 8;
-}
-
-// A 32-bit value with every byte varying, alpha byte included.
-std::uint32_t argbAt(std::int64_t x, std::int64_t y)
-{
-    return static_cast<std::uint32_t>((x * 193 + y * 37 + 11) * 2246822519u);
-}
-
-std::string hex(Colour c)
-{
-    std::ostringstream out;
-    out << "0x" << std::hex << std::uppercase << c;
-    return out.str();
-}
-
-// Compares every pixel: inside the first `columns` x `rows` with want, the
-// rest with magenta. Names the first few differences.
-::testing::AssertionResult imageIs(const platform::Image& image, int columns, int rows, const Expected& want)
-{
-    int wrong = 0;
-    std::ostringstream report;
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const Colour have = image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                                             static_cast<std::size_t>(x)];
-            const Colour expected = x < columns && y < rows ? want(x, y) : magenta;
-            if (have != expected && wrong++ < 4)
-                report << " at (" << x << ", " << y << ") have " << hex(have) << " want " << hex(expected) << ";";
-        }
-    }
-    if (wrong == 0)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << wrong << " pixels differ:" << report.str();
-}
-
-::testing::AssertionResult allMagenta(const platform::Image& image)
-{
-    return imageIs(image, 0, 0, [](int, int) { return magenta; });
-}
-
-// A 720 x 480 image made as the game makes it, on a windowless screen.
-class PictureTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        platform::windowless::resetFacility();
-        ASSERT_TRUE(platform::openScreen(720, 480, 32).ok);
-        image = platform::createImage(720, 480);
-        ASSERT_NE(image, nullptr);
-    }
-    void TearDown() override { platform::windowless::resetFacility(); }
-
-    PictureLoad load(const Bytes& file) { return loadPictureFromMemory(file, *image); }
-
-    platform::Image* image = nullptr;
-};
-
-TEST(PictureResult, CodesAreZeroTwoAndThree)
-{
-    const struct {
-        PictureStatus status;
-        int code;
-    } cases[] = {
-        {PictureStatus::loaded, 0},
-        {PictureStatus::cannotOpen, 2},
-        {PictureStatus::notAPicture, 3},
-        {PictureStatus::endsTooEarly, 3},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(resultCode(c.status), c.code) << "status " << static_cast<int>(c.status);
-}
 
 // ---- good files ----
 
@@ -665,11 +578,6 @@ struct BadCase {
     const char* causeHas; // a word of the cause, to tell which check fired
 };
 
-Bytes small24()
-{
-    return makeBmp({.width = 4, .height = 3}, rgbAt);
-}
-
 // A valid 4 x 3, 24-bit file with one field changed.
 std::function<Bytes()> with16(std::size_t at, std::uint32_t value)
 {
@@ -1077,126 +985,6 @@ INSTANTIATE_TEST_SUITE_P(Table, TruncatedFile, ::testing::ValuesIn(truncatedCase
                          [](const ::testing::TestParamInfo<TruncatedCase>& info) {
                              return std::string(info.param.name);
                          });
-
-// ---- loading from the file system ----
-
-class PictureFileTest : public PictureTest {
-protected:
-    void SetUp() override
-    {
-        PictureTest::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvanel-picture-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(dir, ignored);
-        PictureTest::TearDown();
-    }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-
-    std::filesystem::path dir;
-};
-
-TEST_F(PictureFileTest, AGoodFileLoadsAsFromMemory)
-{
-    const Bytes file = makeBmp({.width = 9, .height = 7}, rgbAt);
-    ASSERT_TRUE(bmp::writeFile(path("background.bmp"), file));
-    const PictureLoad result = loadPicture(path("background.bmp"), *image);
-    EXPECT_EQ(result.status, PictureStatus::loaded) << result.cause;
-    EXPECT_TRUE(imageIs(*image, 9, 7, [](int x, int y) { return opaqueBlack | rgbAt(x, y); }));
-}
-
-TEST_F(PictureFileTest, FilesThatCannotBeReadLeaveTheImage)
-{
-    ASSERT_TRUE(bmp::writeFile(path("empty.bmp"), {}));
-    std::filesystem::create_directory(dir / "background.bmp");
-    ASSERT_EQ(::mkfifo(path("pipe.bmp").c_str(), 0600), 0);
-    const struct {
-        const char* name;
-        PictureStatus status;
-        const char* causeHas;
-    } cases[] = {
-        {"missing.bmp", PictureStatus::cannotOpen, "No such file"},
-        {"background.bmp", PictureStatus::cannotOpen, "directory"},
-        {"pipe.bmp", PictureStatus::cannotOpen, "not a regular file"},
-        {"empty.bmp", PictureStatus::notAPicture, "empty"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto start = std::chrono::steady_clock::now();
-        const PictureLoad result = loadPicture(path(c.name), *image);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the load waited";
-        EXPECT_EQ(result.status, c.status) << result.cause;
-        EXPECT_NE(result.cause.find(c.causeHas), std::string::npos) << "cause: " << result.cause;
-        EXPECT_TRUE(allMagenta(*image));
-    }
-}
-
-TEST_F(PictureFileTest, AnUnreadableFileCannotBeOpened)
-{
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
-    ASSERT_TRUE(bmp::writeFile(path("locked.bmp"), small24()));
-    std::filesystem::permissions(path("locked.bmp"), std::filesystem::perms::none);
-    const PictureLoad result = loadPicture(path("locked.bmp"), *image);
-    EXPECT_EQ(result.status, PictureStatus::cannotOpen) << result.cause;
-    EXPECT_TRUE(allMagenta(*image));
-}
-
-TEST_F(PictureFileTest, NamesAreCutTo259Bytes)
-{
-    // A path of exactly 259 bytes, through nested folders.
-    std::filesystem::path folder = dir;
-    while (folder.string().size() + 1 + 100 < 259)
-        folder /= std::string(100 - 1 - 20, 'd') + "_" + std::to_string(folder.string().size());
-    std::filesystem::create_directories(folder);
-    const std::string name = folder.string() + "/" + std::string(259 - folder.string().size() - 1, 'p');
-    ASSERT_EQ(name.size(), 259u);
-    ASSERT_TRUE(bmp::writeFile(name, small24()));
-
-    EXPECT_EQ(loadPicture(name + ".ignored", *image).status, PictureStatus::loaded);
-    EXPECT_EQ(loadPicture(name.substr(0, 258) + "q.bmp", *image).status, PictureStatus::cannotOpen);
-}
-
-// Writes the file with its pixel rows moved `hole` bytes further on, leaving
-// a hole that takes no disk space, and points the offset field at them.
-void writeWithHole(const std::string& name, Bytes file, std::uint64_t rowsStart, std::uint64_t hole)
-{
-    bmp::putLe32(file, 10, static_cast<std::uint32_t>(rowsStart + hole));
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::pwrite(fd, file.data(), rowsStart, 0), static_cast<ssize_t>(rowsStart));
-    const auto rows = static_cast<std::size_t>(file.size() - rowsStart);
-    ASSERT_EQ(::pwrite(fd, file.data() + rowsStart, rows, static_cast<off_t>(rowsStart + hole)),
-              static_cast<ssize_t>(rows));
-    ::close(fd);
-}
-
-TEST_F(PictureFileTest, FilesPast64MiBAreReadPieceByPiece)
-{
-    constexpr std::uint64_t hole = std::uint64_t{70} << 20;
-    const BmpLayout layout{.width = 800, .height = 500};
-    const Bytes file = makeBmp(layout, rgbAt);
-    const std::string name = path("huge.bmp");
-    writeWithHole(name, file, 54, hole);
-
-    PictureLoad result = loadPicture(name, *image);
-    EXPECT_EQ(result.status, PictureStatus::loaded) << result.cause;
-    EXPECT_TRUE(imageIs(*image, 720, 480, [](int x, int y) { return opaqueBlack | rgbAt(x, y); }));
-
-    // Cut inside file row 100: the 20 rows below the image's bottom are
-    // dropped, the next 80 land in rows 479 up to 400.
-    image->pixels.assign(image->pixels.size(), magenta);
-    ASSERT_EQ(::truncate(name.c_str(), static_cast<off_t>(54 + hole + 100 * 2400 + 5)), 0);
-    result = loadPicture(name, *image);
-    EXPECT_EQ(result.status, PictureStatus::endsTooEarly) << result.cause;
-    EXPECT_EQ(result.rowsPlaced, 80);
-    EXPECT_TRUE(imageIs(*image, 720, 480, [](int x, int y) { return y >= 400 ? opaqueBlack | rgbAt(x, y) : magenta; }));
-}
 
 } // namespace
 } // namespace orvanel
