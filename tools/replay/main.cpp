@@ -4,7 +4,6 @@
 // orvanel-replay --help prints the usage and the script format.
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,9 +12,11 @@
 
 #include "crc32.h"
 #include "game.h"
+#include "output_file.h"
 #include "pam.h"
 #include "platform.h"
 #include "script.h"
+#include "system/program.h"
 #include "windowless.h"
 
 namespace {
@@ -100,8 +101,9 @@ int help()
 bool makeFramesFolder(const std::string& folder)
 {
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!error && !std::filesystem::is_directory(folder, error))
+    const std::filesystem::path where = orvanel::utf8Path(folder);
+    std::filesystem::create_directories(where, error);
+    if (!error && !std::filesystem::is_directory(where, error))
         error = std::make_error_code(std::errc::not_a_directory);
     if (!error)
         return true;
@@ -114,21 +116,22 @@ bool makeFramesFolder(const std::string& folder)
 
 int main(int argc, char** argv)
 {
+    const std::vector<std::string> args = platform::system::startProgram(argc, argv);
     std::string scriptPath;
     std::string framesDir; // where frame pictures go, "" for none
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+    if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h"))
         return help();
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
-            framesDir = argv[++i];
-        else if (argv[i][0] != '-' && scriptPath.empty())
-            scriptPath = argv[i];
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--frames" && i + 1 < args.size())
+            framesDir = args[++i];
+        else if (!args[i].starts_with('-') && scriptPath.empty())
+            scriptPath = args[i];
         else
             return usage();
     }
     if (scriptPath.empty())
         return usage();
-    std::ifstream in(scriptPath);
+    std::ifstream in(orvanel::utf8Path(scriptPath));
     if (!in) {
         std::fprintf(stderr, "orvanel-replay: cannot open %s\n", scriptPath.c_str());
         return usageStatus;
