@@ -58,7 +58,7 @@ void putImage(float x, float y, const Image& image)
         //    mostly the scene goes over itself, and a frame costs little more
         //    than restoring where the discs and labels were.
         RowSource& held = f.rowSources[static_cast<std::size_t>(row)];
-        RowSpan& drawnOver = f.drawnOver[static_cast<std::size_t>(row)];
+        const ColumnSpan drawnOver = f.drawnOver[static_cast<int>(row)];
         const RowSource run{image.pixels.version(), row - top, left, static_cast<std::int64_t>(columns)};
         std::int64_t from = x0;
         std::int64_t to = x1 - 1;
@@ -69,7 +69,7 @@ void putImage(float x, float y, const Image& image)
             to = std::min<std::int64_t>(to, drawnOver.right);
         }
         held = run;
-        drawnOver = RowSpan{};
+        f.drawnOver.clear(static_cast<int>(row));
         if (from > to)
             continue;
         // 2. Reading both costs less than writing, and pixels left as they

@@ -37,7 +37,7 @@ std::uint64_t ImagePixels::nextVersion()
 void drewOver(int row, int left, int right)
 {
     Facility& f = facility();
-    f.drawnOver[static_cast<std::size_t>(row)].add(left, right);
+    f.drawnOver.add(row, left, right);
     f.shared.noteRewritten(row, left, right);
 }
 
@@ -79,10 +79,9 @@ OpenResult openScreen(int width, int height, int bitsPerPixel)
         f.shared.width = width;
         f.shared.height = height;
         f.shared.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFF000000u);
-        f.shared.rewritten.assign(static_cast<std::size_t>(height), RowSpan{});
-        f.shared.rewrittenRows = 0;
+        f.shared.rewritten.reset(height);
         f.rowSources.assign(static_cast<std::size_t>(height), RowSource{});
-        f.drawnOver.assign(static_cast<std::size_t>(height), RowSpan{});
+        f.drawnOver.reset(height);
         f.shared.changedFirst = 0;
         f.shared.changedLast = height - 1;
         f.shared.mouse = MouseTracker(width, height);

@@ -11,25 +11,9 @@
 
 #include "input.h"
 #include "platform.h"
+#include "row_spans.h"
 
 namespace platform {
-
-// The columns left..right of one screen row; empty when right < left.
-struct RowSpan {
-    int left = 0;
-    int right = -1;
-    bool empty() const { return right < left; }
-    void add(int from, int to)
-    {
-        if (empty()) {
-            left = from;
-            right = to;
-        } else {
-            left = std::min(left, from);
-            right = std::max(right, to);
-        }
-    }
-};
 
 // What the game's thread and the window thread share. Every field is guarded
 // by `lock`, the screen lock: the game holds it while it draws, the window
@@ -38,13 +22,12 @@ struct SharedScreen {
     std::mutex lock; // the screen lock
     int width = 0;   // the screen's size in pixels
     int height = 0;
-    std::vector<Colour> pixels;     // width * height values, rows top to bottom
-    int changedFirst = 0;           // rows changedFirst..changedLast await the window
-    int changedLast = -1;           // (none when changedLast < changedFirst)
-    std::vector<RowSpan> rewritten; // per row: the columns that may differ from what the window last took
-    int rewrittenRows = 0;          // how many rows have such columns
-    MouseTracker mouse;             // the pointer as the window last saw it
-    KeyQueue keys;                  // keys the window queued for the game
+    std::vector<Colour> pixels; // width * height values, rows top to bottom
+    int changedFirst = 0;       // rows changedFirst..changedLast await the window
+    int changedLast = -1;       // (none when changedLast < changedFirst)
+    RowSpans rewritten;         // per row: the columns that may differ from what the window last took
+    MouseTracker mouse;         // the pointer as the window last saw it
+    KeyQueue keys;              // keys the window queued for the game
 
     // Marks rows first..last changed (first below 0 counts as 0, last below
     // 0 or past the bottom as the bottom row).
@@ -52,22 +35,12 @@ struct SharedScreen {
     bool anyMarked() const { return changedFirst <= changedLast; }
     // Columns left..right of a row (on the screen) were drawn into; the
     // window compares only such columns with what it shows.
-    void noteRewritten(int row, int left, int right)
-    {
-        RowSpan& span = rewritten[static_cast<std::size_t>(row)];
-        rewrittenRows += span.empty();
-        span.add(left, right);
-    }
+    void noteRewritten(int row, int left, int right) { rewritten.add(row, left, right); }
     // The window took a row: it holds what the screen holds.
-    void tookRow(int row)
-    {
-        RowSpan& span = rewritten[static_cast<std::size_t>(row)];
-        rewrittenRows -= !span.empty();
-        span = RowSpan{};
-    }
+    void tookRow(int row) { rewritten.clear(row); }
     // Marked rows of which some may differ from what the window shows: a
     // frame the window must look at now.
-    bool anyToShow() const { return anyMarked() && rewrittenRows > 0; }
+    bool anyToShow() const { return anyMarked() && rewritten.any(); }
     void clearMarks()
     {
         changedFirst = 0;
@@ -111,7 +84,7 @@ struct RowSource {
 struct Facility {
     SharedScreen shared;
     std::vector<RowSource> rowSources; // per screen row; the game's thread's, like the drawing
-    std::vector<RowSpan> drawnOver;    // per screen row: the columns drawn over since its run was put
+    RowSpans drawnOver;                // per screen row: the columns drawn over since its run was put
 
     // --- used by the game's thread only ---
     bool screenOpen = false;

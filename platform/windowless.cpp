@@ -15,10 +15,9 @@ void resetFacility()
     std::lock_guard guard(f.shared.lock);
     f.shared.width = f.shared.height = 0;
     f.shared.pixels.clear();
-    f.shared.rewritten.clear();
-    f.shared.rewrittenRows = 0;
+    f.shared.rewritten.reset(0);
     f.rowSources.clear();
-    f.drawnOver.clear();
+    f.drawnOver.reset(0);
     f.shared.clearMarks();
     f.shared.mouse = MouseTracker();
     f.shared.keys.clear();

@@ -15,16 +15,15 @@ void ShownFrame::reset(int width, int height)
 
 void ShownFrame::markAll()
 {
-    changedLeft_.assign(static_cast<std::size_t>(height_), 0);
-    changedRight_.assign(static_cast<std::size_t>(height_), width_ - 1);
-    anyChanged_ = width_ > 0 && height_ > 0;
+    changed_.reset(height_);
+    if (width_ > 0)
+        for (int row = 0; row < height_; ++row)
+            changed_.add(row, 0, width_ - 1);
 }
 
 void ShownFrame::clearChanged()
 {
-    changedLeft_.assign(static_cast<std::size_t>(height_), width_);
-    changedRight_.assign(static_cast<std::size_t>(height_), -1);
-    anyChanged_ = false;
+    changed_.clearAll();
 }
 
 void ShownFrame::take(const Colour* screen, int first, int last)
@@ -62,11 +61,7 @@ void ShownFrame::take(const Colour* screen, int row, int left, int right)
     while (from[end - 1] == to[end - 1])
         --end;
     std::copy(from + begin, from + end, to + begin);
-    auto& rowLeft = changedLeft_[static_cast<std::size_t>(row)];
-    auto& rowRight = changedRight_[static_cast<std::size_t>(row)];
-    rowLeft = std::min(rowLeft, static_cast<int>(begin));
-    rowRight = std::max(rowRight, static_cast<int>(end) - 1);
-    anyChanged_ = true;
+    changed_.add(row, static_cast<int>(begin), static_cast<int>(end) - 1);
 }
 
 std::vector<Rect> ShownFrame::changedBands(int maxBands) const
@@ -77,10 +72,11 @@ std::vector<Rect> ShownFrame::changedBands(int maxBands) const
     };
     std::vector<Band> bands;
     for (int y = 0; y < height_; ++y) {
-        const int left = changedLeft_[static_cast<std::size_t>(y)];
-        const int right = changedRight_[static_cast<std::size_t>(y)];
-        if (left > right)
+        const ColumnSpan& span = changed_[y];
+        if (span.empty())
             continue;
+        const int left = span.left;
+        const int right = span.right;
         if (!bands.empty() && bands.back().bottom == y - 1) {
             Band& band = bands.back();
             band.bottom = y;

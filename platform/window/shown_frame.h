@@ -8,6 +8,7 @@
 
 #include "letterbox.h"
 #include "platform.h"
+#include "row_spans.h"
 
 namespace platform {
 
@@ -31,7 +32,7 @@ public:
     // changed in any of its rows. Unchanged rows between two changed
     // stretches join them when that keeps the count down.
     std::vector<Rect> changedBands(int maxBands) const;
-    bool anyChanged() const { return anyChanged_; }
+    bool anyChanged() const { return changed_.any(); }
     void clearChanged();
 
     const Colour* pixels() const { return pixels_.data(); }
@@ -41,10 +42,8 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<Colour> pixels_;    // what the window shows, once the changes are sent
-    std::vector<int> changedLeft_;  // per row: first changed column, width_ when none
-    std::vector<int> changedRight_; // per row: last changed column, -1 when none
-    bool anyChanged_ = false;       // some row has a changed column
+    std::vector<Colour> pixels_; // what the window shows, once the changes are sent
+    RowSpans changed_;           // per row: the columns changed since the last clear
 };
 
 } // namespace platform

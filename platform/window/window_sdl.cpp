@@ -264,7 +264,7 @@ void SdlWindow::service(bool readDisplay)
     // Of the marked rows only the columns drawn into since the last look
     // can differ from what the window shows: those are compared.
     for (int row = shared_->changedFirst; row <= shared_->changedLast; ++row) {
-        const RowSpan& span = shared_->rewritten[static_cast<std::size_t>(row)];
+        const ColumnSpan& span = shared_->rewritten[row];
         if (!span.empty())
             shown_.take(shared_->pixels.data(), row, span.left, span.right);
         shared_->tookRow(row);
