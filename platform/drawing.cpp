@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "facility.h"
 #include "font.h"
+#include "platform_state.h"
 
 namespace platform {
 
@@ -40,7 +40,7 @@ std::int64_t clampedTrunc(double v, std::int64_t lo, std::int64_t hi)
 
 void putImage(float x, float y, const Image& image)
 {
-    Facility& f = facility();
+    PlatformState& f = platformState();
     NestedLock lock;
     const std::int64_t left = toPixel(x);
     const std::int64_t top = toPixel(y);
@@ -87,7 +87,7 @@ void putImage(float x, float y, const Image& image)
 
 void drawText(float x, float y, std::string_view text, Colour colour)
 {
-    Facility& f = facility();
+    PlatformState& f = platformState();
     NestedLock lock;
     const std::int64_t left = toPixel(x);
     const std::int64_t top = toPixel(y);
@@ -192,7 +192,7 @@ const std::vector<RowReach>& reachesFor(float radius)
 
 void fillCircle(float cx, float cy, float radius, Colour colour)
 {
-    Facility& f = facility();
+    PlatformState& f = platformState();
     const double r = radius;
     if (!(r > 0) || f.shared.height <= 0)
         return;

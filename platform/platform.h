@@ -1,10 +1,10 @@
-// The graphics facility as the game sees it: one screen of 32-bit pixels,
+// The platform as the game sees it: one screen of 32-bit pixels,
 // off-screen images, the drawing operations, the nesting screen lock, the
 // mouse, the key queue, the window title, sleep and process exit.
 //
 // Every operation is called from the game's thread only. With a window
 // backend installed (installSdlWindow) a window thread shows the screen and
-// feeds the mouse state and key queue; without one the facility runs
+// feeds the mouse state and key queue; without one the platform runs
 // windowless, and orvanel-replay and the tests drive it through
 // platform/windowless.h.
 #pragma once

@@ -1,6 +1,6 @@
 // What changed in a picture, row by row: for each row the one run of
 // columns that takes in everything touched since the row was last cleared,
-// and how many rows have one. The facility keeps two (the columns drawn over
+// and how many rows have one. The platform keeps two (the columns drawn over
 // a row's image since it was put; the columns the window has not looked at
 // since it last took the row), the window one (the columns that differ from
 // what it last sent). A frame's changes are a few short runs (the discs and

@@ -1,13 +1,13 @@
-// Driving the facility without a window (windowless.h).
+// Driving the platform without a window (windowless.h).
 #include "windowless.h"
 
-#include "facility.h"
+#include "platform_state.h"
 
 namespace platform::windowless {
 
-void resetFacility()
+void resetPlatform()
 {
-    Facility& f = facility();
+    PlatformState& f = platformState();
     while (f.lockDepth > 0)
         unlockScreen();
     if (f.backend && f.screenOpen)
@@ -30,7 +30,7 @@ void resetFacility()
 
 void feedInput(const std::function<void(MouseTracker&, KeyQueue&)>& feed)
 {
-    Facility& f = facility();
+    PlatformState& f = platformState();
     std::lock_guard guard(f.shared.lock);
     feed(f.shared.mouse, f.shared.keys);
 }
@@ -50,12 +50,12 @@ void setPointer(int x, int y, int buttons)
 
 void setSkipSleeps(bool skip)
 {
-    facility().skipSleeps = skip;
+    platformState().skipSleeps = skip;
 }
 
 std::int64_t skippedSleepMs()
 {
-    return facility().skippedSleepMs;
+    return platformState().skippedSleepMs;
 }
 
 } // namespace platform::windowless

@@ -1,4 +1,4 @@
-// Driving the facility without a window: what the window thread would do,
+// Driving the platform without a window: what the window thread would do,
 // done instead by orvanel-replay (which plays a script of input frame by
 // frame) and by the tests, and sleeps that only count the time they stand for.
 #pragma once
@@ -13,7 +13,7 @@ namespace platform::windowless {
 // Closes the screen and forgets every image, the title, the input and the
 // sleep setting and count, as at the start of the process. Earlier Image
 // pointers dangle.
-void resetFacility();
+void resetPlatform();
 
 // Runs feed under the screen lock with the mouse state and key queue, as the
 // window thread does when it services events.
@@ -28,7 +28,7 @@ void setPointer(int x, int y, int buttons);
 // as fast as it can, and the tests see how long the game would have slept.
 void setSkipSleeps(bool skip);
 
-// The milliseconds of every sleep skipped since the last resetFacility.
+// The milliseconds of every sleep skipped since the last resetPlatform.
 std::int64_t skippedSleepMs();
 
 } // namespace platform::windowless

@@ -1,4 +1,4 @@
-// The game's rules frame by frame on the windowless facility: throwing,
+// The game's rules frame by frame on the windowless platform: throwing,
 // flying, landing, scoring, the labels, the drawing, the frame's pause and
 // key read, and the whole program from start-up to Escape.
 #include <gtest/gtest.h>
@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "case_names.h"
-#include "facility.h"
 #include "game.h"
 #include "platform.h"
+#include "platform_state.h"
 #include "windowless.h"
 
 namespace {
@@ -40,12 +40,12 @@ struct Pointer {
     int buttons = -1; // -1: outside the window
 };
 
-// A game on the windowless facility with a plain scene and a white mask.
+// A game on the windowless platform with a plain scene and a white mask.
 class Game : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::windowless::resetFacility();
+        platform::windowless::resetPlatform();
         ASSERT_TRUE(platform::openScreen(screenWidth, screenHeight, orvanel::screenBitsPerPixel).ok);
         platform::setTitle(orvanel::gameTitle);
         state = std::make_unique<GameState>();
@@ -54,7 +54,7 @@ protected:
         std::fill(state->backgroundImage->pixels.begin(), state->backgroundImage->pixels.end(), sceneColour);
         std::fill(state->maskImage->pixels.begin(), state->maskImage->pixels.end(), white);
     }
-    void TearDown() override { platform::windowless::resetFacility(); }
+    void TearDown() override { platform::windowless::resetPlatform(); }
 
     void setMask(int x, int y, Colour c)
     {
@@ -479,7 +479,7 @@ protected:
             std::_Exit(3);
         }).detach();
         std::filesystem::current_path(where);
-        platform::windowless::resetFacility();
+        platform::windowless::resetPlatform();
         platform::windowless::setSkipSleeps(true);
         platform::installWindowBackend(std::make_unique<KeyedWindow>(keys));
         orvanel::runGame();

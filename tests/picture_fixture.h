@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "bmp_writer.h"
-#include "facility.h"
 #include "picture.h"
 #include "platform.h"
+#include "platform_state.h"
 #include "windowless.h"
 
 namespace orvanel::testing {
@@ -87,12 +87,12 @@ class PictureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::windowless::resetFacility();
+        platform::windowless::resetPlatform();
         ASSERT_TRUE(platform::openScreen(720, 480, 32).ok);
         image = platform::createImage(720, 480);
         ASSERT_NE(image, nullptr);
     }
-    void TearDown() override { platform::windowless::resetFacility(); }
+    void TearDown() override { platform::windowless::resetPlatform(); }
 
     PictureLoad load(const Bytes& file) { return loadPictureFromMemory(file, *image); }
 

@@ -17,10 +17,10 @@
 #include <gtest/gtest.h>
 
 #include "bmp_writer.h"
-#include "facility.h"
 #include "picture.h"
 #include "picture_fixture.h"
 #include "platform.h"
+#include "platform_state.h"
 #include "windowless.h"
 
 namespace orvanel {
@@ -300,7 +300,7 @@ TEST_P(GoodFile, LoadsEveryPixel)
     EXPECT_EQ(result.bitsPerPixel, c.layout.bitsPerPixel);
     EXPECT_EQ(result.rowsPlaced, result.height);
     EXPECT_TRUE(imageIs(*image, static_cast<int>(result.width), static_cast<int>(result.height), c.want));
-    EXPECT_EQ(platform::facility().lockDepth, 0);
+    EXPECT_EQ(platform::platformState().lockDepth, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GoodFile, ::testing::ValuesIn(goodCases()),
@@ -525,10 +525,10 @@ TEST_F(PictureTest, LoadNestsInsideAHeldScreenLock)
 {
     platform::lockScreen();
     const PictureLoad result = load(makeBmp({.width = 3, .height = 2}, rgbAt));
-    EXPECT_EQ(platform::facility().lockDepth, 1);
+    EXPECT_EQ(platform::platformState().lockDepth, 1);
     platform::unlockScreen();
     EXPECT_EQ(result.status, PictureStatus::loaded);
-    EXPECT_EQ(platform::facility().lockDepth, 0);
+    EXPECT_EQ(platform::platformState().lockDepth, 0);
 }
 
 TEST(PicturePlainImage, FillsAnyImageSizeAndIgnoresAnInconsistentOne)
@@ -767,7 +767,7 @@ TEST_P(BadFile, IsRejectedWithoutChangingAPixel)
     EXPECT_EQ(result.fix, c.status == notAPicture ? PictureFix::saveAs24Bit : PictureFix::saveAgainWhole);
     EXPECT_EQ(result.rowsPlaced, 0);
     EXPECT_TRUE(allMagenta(*image));
-    EXPECT_EQ(platform::facility().lockDepth, 0);
+    EXPECT_EQ(platform::platformState().lockDepth, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadFile, ::testing::ValuesIn(badCases()),
@@ -892,7 +892,7 @@ TEST_P(RunLengthFile, PlacesRunsAndKeepsWhatTheySkip)
         const auto index = static_cast<std::size_t>(std::stoi(std::string(1, cell), nullptr, 16));
         return index < palette.size() ? opaqueBlack | palette[index] : opaqueBlack;
     }));
-    EXPECT_EQ(platform::facility().lockDepth, 0);
+    EXPECT_EQ(platform::platformState().lockDepth, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RunLengthFile, ::testing::ValuesIn(runLengthCases()),

@@ -1,4 +1,4 @@
-// The facility on its own, windowless: the screen, images, discs, text,
+// The platform on its own, windowless: the screen, images, discs, text,
 // puts and pixel reads, the nesting lock and its marks, the title, the key
 // queue, the mouse state, the reads and the skipped sleeps.
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "case_names.h"
-#include "facility.h"
 #include "platform.h"
+#include "platform_state.h"
 #include "windowless.h"
 
 namespace {
@@ -25,14 +25,14 @@ constexpr Colour red = 0xFFFF0000u;
 constexpr int width = 720;
 constexpr int height = 480;
 
-class Facility : public ::testing::Test {
+class Platform : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::windowless::resetFacility();
+        platform::windowless::resetPlatform();
         ASSERT_TRUE(platform::openScreen(width, height, 32).ok);
     }
-    void TearDown() override { platform::windowless::resetFacility(); }
+    void TearDown() override { platform::windowless::resetPlatform(); }
 
     static Colour at(int x, int y) { return platform::screenPixels()[static_cast<std::size_t>(y * width + x)]; }
 
@@ -63,14 +63,14 @@ protected:
 
     static std::pair<int, int> changedRows()
     {
-        platform::Facility& f = platform::facility();
+        platform::PlatformState& f = platform::platformState();
         std::lock_guard guard(f.shared.lock);
         return {f.shared.changedFirst, f.shared.changedLast};
     }
 
     static void clearMarks()
     {
-        platform::Facility& f = platform::facility();
+        platform::PlatformState& f = platform::platformState();
         std::lock_guard guard(f.shared.lock);
         f.shared.clearMarks();
     }
@@ -78,19 +78,19 @@ protected:
 
 // A fresh screen for each case of a table.
 template <typename Case>
-class FacilityCases : public Facility, public ::testing::WithParamInterface<Case> {
+class PlatformCases : public Platform, public ::testing::WithParamInterface<Case> {
 };
 
-TEST_F(Facility, OpensClearedToOpaqueBlack)
+TEST_F(Platform, OpensClearedToOpaqueBlack)
 {
     for (Colour c : platform::screenPixels())
         ASSERT_EQ(c, black);
     EXPECT_EQ(platform::screenPixels().size(), std::size_t{width * height});
 }
 
-TEST_F(Facility, RefusesWhatItCannotShow)
+TEST_F(Platform, RefusesWhatItCannotShow)
 {
-    platform::windowless::resetFacility();
+    platform::windowless::resetPlatform();
     EXPECT_EQ(platform::createImage(720, 480), nullptr) << "no image without a screen";
     EXPECT_FALSE(platform::openScreen(720, 480, 16).ok);
     EXPECT_FALSE(platform::openScreen(0, 480, 32).ok);
@@ -100,7 +100,7 @@ TEST_F(Facility, RefusesWhatItCannotShow)
     EXPECT_EQ(platform::createImage(1 << 20, 1 << 20), nullptr);
 }
 
-TEST_F(Facility, NewImagesAreOpaqueMagenta)
+TEST_F(Platform, NewImagesAreOpaqueMagenta)
 {
     platform::Image* image = platform::createImage(720, 480);
     ASSERT_NE(image, nullptr);
@@ -121,7 +121,7 @@ void PrintTo(const DiscCase& c, std::ostream* out)
 {
     *out << c.what;
 }
-using DiscRows = FacilityCases<DiscCase>;
+using DiscRows = PlatformCases<DiscCase>;
 
 TEST_P(DiscRows, RunsEndAtTheCircle)
 {
@@ -146,7 +146,7 @@ TEST_P(DiscRows, RunsEndAtTheCircle)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Facility, DiscRows,
+INSTANTIATE_TEST_SUITE_P(Platform, DiscRows,
                          ::testing::Values(DiscCase{"radius 9", 100, 100, 9.0f, 91, 109, 91, 109},
                                            DiscCase{"radius 17.5", 100, 100, 17.5f, 83, 117, 82, 117},
                                            // The centre rounds to (101, 100).
@@ -164,7 +164,7 @@ void PrintTo(const DiscClipCase& c, std::ostream* out)
 {
     *out << c.what;
 }
-using DiscClipping = FacilityCases<DiscClipCase>;
+using DiscClipping = PlatformCases<DiscClipCase>;
 
 TEST_P(DiscClipping, KeepsToTheScreenAndRejectsEmptyRadius)
 {
@@ -175,7 +175,7 @@ TEST_P(DiscClipping, KeepsToTheScreenAndRejectsEmptyRadius)
     EXPECT_EQ(bottom, c.bottom) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Facility, DiscClipping,
+INSTANTIATE_TEST_SUITE_P(Platform, DiscClipping,
                          ::testing::Values(DiscClipCase{"unadvanced shot below the screen", 360, 500, 18.0f, -1, -1},
                                            DiscClipCase{"shot partly below", 360, 470, 17.5f, 453, 479},
                                            DiscClipCase{"top-left corner", 0, 0, 10.0f, 0, 10},
@@ -190,14 +190,14 @@ INSTANTIATE_TEST_SUITE_P(Facility, DiscClipping,
                                                         102}),
                          ByWhat());
 
-TEST_F(Facility, AHugeDiscFillsWholeRows)
+TEST_F(Platform, AHugeDiscFillsWholeRows)
 {
     platform::fillCircle(360, 240, 1e30f, red);
     EXPECT_EQ(run(0, red), std::make_pair(0, 719));
 }
 
 // "OW!!" as the glyph rows give it, leftmost pixel the most significant bit.
-TEST_F(Facility, TextDrawsExactGlyphInkOnly)
+TEST_F(Platform, TextDrawsExactGlyphInkOnly)
 {
     const std::uint8_t rows[4][8] = {
         {0x38, 0x6C, 0xC6, 0xC6, 0xC6, 0x6C, 0x38, 0x00},
@@ -227,7 +227,7 @@ void PrintTo(const TextPointCase& c, std::ostream* out)
 {
     *out << "(" << c.x << ", " << c.y << ")";
 }
-using TextPoint = FacilityCases<TextPointCase>;
+using TextPoint = PlatformCases<TextPointCase>;
 
 TEST_P(TextPoint, RoundsHalvesAwayFromZero)
 {
@@ -242,7 +242,7 @@ TEST_P(TextPoint, RoundsHalvesAwayFromZero)
     EXPECT_EQ(rowsHolding(red).first, wantTopRow) << "y " << c.y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Facility, TextPoint,
+INSTANTIATE_TEST_SUITE_P(Platform, TextPoint,
                          ::testing::Values(TextPointCase{10.5f, 20.5f, 11, 21}, TextPointCase{10.49f, 20.49f, 10, 20},
                                            TextPointCase{-0.5f, 5.0f, -1, 5}, TextPointCase{-0.49f, 5.0f, 0, 5},
                                            TextPointCase{0.5f, -0.5f, 1, -1}, TextPointCase{9.5f, 0.0f, 10, 0}),
@@ -253,20 +253,20 @@ INSTANTIATE_TEST_SUITE_P(Facility, TextPoint,
                              return caseName(words);
                          });
 
-TEST_F(Facility, TextClipsPerPixel)
+TEST_F(Platform, TextClipsPerPixel)
 {
     platform::drawText(716, 476, "W", red); // only the cell's top-left 4 x 4 shows
     EXPECT_EQ(run(476, red), std::make_pair(716, 717));
     EXPECT_EQ(rowsHolding(red), std::make_pair(476, 479));
 }
 
-TEST_F(Facility, TextSkipsBytesWithoutGlyph)
+TEST_F(Platform, TextSkipsBytesWithoutGlyph)
 {
     platform::drawText(10, 10, "a\x01\xff", red);
     EXPECT_EQ(rowsHolding(red), std::make_pair(-1, -1));
 }
 
-TEST_F(Facility, TextBlankTakesItsCell)
+TEST_F(Platform, TextBlankTakesItsCell)
 {
     platform::drawText(10, 10, " W", red);
     EXPECT_EQ(run(10, red).first, 18);
@@ -280,12 +280,12 @@ void PrintTo(const PutCase& c, std::ostream* out)
 {
     *out << c.what;
 }
-using Put = FacilityCases<PutCase>;
+using Put = PlatformCases<PutCase>;
 
 TEST_P(Put, CopiesEveryValueAndClipsAtEachEdge)
 {
     const PutCase& c = GetParam();
-    platform::Image small{4, 3, std::vector<Colour>(12)}; // a plain image, not one the facility made
+    platform::Image small{4, 3, std::vector<Colour>(12)}; // a plain image, not one the platform made
     for (std::size_t i = 0; i < small.pixels.size(); ++i)
         small.pixels[i] = 0x00ABCD00u + static_cast<Colour>(i); // alpha 0 kept as is
     const platform::Image* image = &small;
@@ -309,14 +309,14 @@ TEST_P(Put, CopiesEveryValueAndClipsAtEachEdge)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Facility, Put,
+INSTANTIATE_TEST_SUITE_P(Platform, Put,
                          ::testing::Values(PutCase{"inside", 10, 20}, PutCase{"past left", -2, 5},
                                            PutCase{"past top", 7, -1}, PutCase{"past right", 718, 9},
                                            PutCase{"past bottom", 3, 478}, PutCase{"rounded", 1.5f, 2.4f},
                                            PutCase{"wholly outside", 720, 0}),
                          ByWhat());
 
-TEST_F(Facility, PixelReadGivesStoredValueOrWhiteOutside)
+TEST_F(Platform, PixelReadGivesStoredValueOrWhiteOutside)
 {
     platform::Image* image = platform::createImage(720, 480);
     image->pixels[0] = 0x00000000u;
@@ -336,14 +336,14 @@ TEST_F(Facility, PixelReadGivesStoredValueOrWhiteOutside)
     EXPECT_EQ(platform::readPixel(nullptr, 0, 0), 0xFFFFFFFFu);
 }
 
-TEST_F(Facility, LockNestsAndOnlyTheOutermostReleases)
+TEST_F(Platform, LockNestsAndOnlyTheOutermostReleases)
 {
     auto windowCanLock = [] {
         bool got = false;
         std::thread window([&] {
-            got = platform::facility().shared.lock.try_lock();
+            got = platform::platformState().shared.lock.try_lock();
             if (got)
-                platform::facility().shared.lock.unlock();
+                platform::platformState().shared.lock.unlock();
         });
         window.join();
         return got;
@@ -361,7 +361,7 @@ TEST_F(Facility, LockNestsAndOnlyTheOutermostReleases)
     EXPECT_TRUE(windowCanLock());
 }
 
-TEST_F(Facility, UnlockMarksRows)
+TEST_F(Platform, UnlockMarksRows)
 {
     struct Case {
         int first, last;
@@ -383,7 +383,7 @@ TEST_F(Facility, UnlockMarksRows)
     EXPECT_EQ(changedRows(), std::make_pair(0, -1)) << "the plain unlock marks nothing";
 }
 
-TEST_F(Facility, TitleKeepsAtMost127Bytes)
+TEST_F(Platform, TitleKeepsAtMost127Bytes)
 {
     platform::setTitle("Orvanel");
     EXPECT_EQ(platform::title(), "Orvanel");
@@ -476,19 +476,19 @@ TEST(MouseTracker, FocusChangeClearsButtonsAndLeavingKeepsThem)
     EXPECT_EQ(mouse.read().buttons, 0);
 }
 
-TEST_F(Facility, SkippedSleepsReturnAtOnceAndAreCounted)
+TEST_F(Platform, SkippedSleepsReturnAtOnceAndAreCounted)
 {
     platform::windowless::setSkipSleeps(true);
     platform::sleepMs(18);
     platform::sleepMs(3'600'000); // an hour, had it been slept
     platform::sleepMs(-5);        // stands for no time
     EXPECT_EQ(platform::windowless::skippedSleepMs(), 3'600'018);
-    platform::windowless::resetFacility();
+    platform::windowless::resetPlatform();
     platform::sleepMs(1); // slept for real again, and not counted
     EXPECT_EQ(platform::windowless::skippedSleepMs(), 0);
 }
 
-TEST_F(Facility, ReadsGoThroughTheWindowFedState)
+TEST_F(Platform, ReadsGoThroughTheWindowFedState)
 {
     EXPECT_EQ(platform::readMouse().status, -1);
     EXPECT_EQ(platform::readKey(), "");

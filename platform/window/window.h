@@ -1,4 +1,4 @@
-// The SDL2 window for the facility.
+// The SDL2 window for the platform.
 #pragma once
 
 namespace platform {

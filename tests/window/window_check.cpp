@@ -1,4 +1,4 @@
-// Opens the real window through the facility, shows a known frame and
+// Opens the real window through the platform, shows a known frame and
 // reports what the window delivers, for window_test.py to drive under Xvfb.
 //
 // Prints "ready" once the window is up and titled, then one line per change

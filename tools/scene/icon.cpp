@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "scene.h"
+#include "valley.h"
 
 namespace orvanel::scene {
 

@@ -12,7 +12,7 @@
 #include "bmp_writer.h"
 #include "icon.h"
 #include "png_writer.h"
-#include "scene.h"
+#include "valley.h"
 
 namespace {
 

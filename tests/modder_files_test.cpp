@@ -250,7 +250,7 @@ class SceneFileTest : public ::testing::TestWithParam<SceneFile> {
 protected:
     void SetUp() override
     {
-        platform::windowless::resetFacility();
+        platform::windowless::resetPlatform();
         ASSERT_TRUE(platform::openScreen(screenWidth, screenHeight, screenBitsPerPixel).ok);
         std::string pattern = (std::filesystem::temp_directory_path() / "orvanel-scene-files-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -260,7 +260,7 @@ protected:
     {
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
-        platform::windowless::resetFacility();
+        platform::windowless::resetPlatform();
     }
     // Loads the file as the game does, into a fresh magenta image.
     PictureLoad load(const char* file, platform::Image*& image)

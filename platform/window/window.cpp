@@ -1,4 +1,4 @@
-// The facility's window: an SDL2 window run by a thread of its own, which
+// The platform's window: an SDL2 window run by a thread of its own, which
 // shows the shared screen and turns the window's events into the mouse state
 // and the key queue. Every SDL call in the process happens on that thread.
 //
@@ -21,9 +21,9 @@
 #include <thread>
 
 #include "display_link.h"
-#include "facility.h"
 #include "key_codes.h"
 #include "letterbox.h"
+#include "platform_state.h"
 #include "shown_frame.h"
 #include "title_text.h"
 #include "window_input.h"

@@ -1,4 +1,4 @@
-// The facility's own state, for its parts (facility.cpp, drawing.cpp,
+// The platform's own state, for its parts (platform.cpp, drawing.cpp,
 // windowless.cpp) and for the window it hands the shared screen to. The game
 // itself uses platform.h only.
 #pragma once
@@ -49,7 +49,7 @@ struct SharedScreen {
 };
 
 // A window that shows the shared screen and feeds its input, run by a thread
-// of its own. The facility calls it from the game's thread.
+// of its own. The platform calls it from the game's thread.
 class WindowBackend {
 public:
     virtual ~WindowBackend() = default;
@@ -67,7 +67,7 @@ public:
 };
 
 // Installs the window backend openScreen will start; without one the
-// facility runs windowless.
+// platform runs windowless.
 void installWindowBackend(std::unique_ptr<WindowBackend> backend);
 
 // What a screen row is known to hold: a run of an image's row, as put, but
@@ -80,8 +80,8 @@ struct RowSource {
     bool operator==(const RowSource&) const = default;
 };
 
-// Everything the facility keeps.
-struct Facility {
+// Everything the platform keeps.
+struct PlatformState {
     SharedScreen shared;
     std::vector<RowSource> rowSources; // per screen row; the game's thread's, like the drawing
     RowSpans drawnOver;                // per screen row: the columns drawn over since its run was put
@@ -96,8 +96,8 @@ struct Facility {
     std::int64_t skippedSleepMs = 0;            // what the skipped sleeps stood for
 };
 
-// The one facility of the process.
-Facility& facility();
+// The one platform state of the process.
+PlatformState& platformState();
 
 // Columns left..right of a screen row (on the screen) were drawn into by
 // something other than a put: the row's run lacks them now, and the window

@@ -1,7 +1,7 @@
-// The facility's spine: the screen and its lock, images, the title, the
+// The platform's spine: the screen and its lock, images, the title, the
 // mouse and key reads, sleep and the end of the process. The drawing
 // operations are in drawing.cpp, the windowless driver in windowless.cpp.
-#include "facility.h"
+#include "platform_state.h"
 
 #include <algorithm>
 #include <atomic>
@@ -22,9 +22,9 @@ constexpr std::size_t maxTitleBytes = 127;
 
 } // namespace
 
-Facility& facility()
+PlatformState& platformState()
 {
-    static Facility instance;
+    static PlatformState instance;
     return instance;
 }
 
@@ -36,14 +36,14 @@ std::uint64_t ImagePixels::nextVersion()
 
 void drewOver(int row, int left, int right)
 {
-    Facility& f = facility();
+    PlatformState& f = platformState();
     f.drawnOver.add(row, left, right);
     f.shared.noteRewritten(row, left, right);
 }
 
 void installWindowBackend(std::unique_ptr<WindowBackend> backend)
 {
-    facility().backend = std::move(backend);
+    platformState().backend = std::move(backend);
 }
 
 void SharedScreen::markRows(int first, int last)
@@ -67,7 +67,7 @@ void SharedScreen::markRows(int first, int last)
 
 OpenResult openScreen(int width, int height, int bitsPerPixel)
 {
-    Facility& f = facility();
+    PlatformState& f = platformState();
     if (f.screenOpen)
         return {false, "the screen is already open"};
     if (bitsPerPixel != 32)
@@ -98,17 +98,17 @@ OpenResult openScreen(int width, int height, int bitsPerPixel)
 
 int screenWidth()
 {
-    return facility().screenOpen ? facility().shared.width : 0;
+    return platformState().screenOpen ? platformState().shared.width : 0;
 }
 
 int screenHeight()
 {
-    return facility().screenOpen ? facility().shared.height : 0;
+    return platformState().screenOpen ? platformState().shared.height : 0;
 }
 
 void setTitle(std::string_view newTitle)
 {
-    Facility& f = facility();
+    PlatformState& f = platformState();
     f.title.assign(newTitle.substr(0, std::min(newTitle.size(), maxTitleBytes)));
     if (f.backend && f.screenOpen)
         f.backend->applyTitle(f.title);
@@ -116,12 +116,12 @@ void setTitle(std::string_view newTitle)
 
 std::string title()
 {
-    return facility().title;
+    return platformState().title;
 }
 
 Image* createImage(int width, int height)
 {
-    Facility& f = facility();
+    PlatformState& f = platformState();
     if (!f.screenOpen || width <= 0 || height <= 0 || width > maxSide || height > maxSide)
         return nullptr;
     if (static_cast<std::int64_t>(width) * height > maxImagePixels)
@@ -136,14 +136,14 @@ Image* createImage(int width, int height)
 
 void lockScreen()
 {
-    Facility& f = facility();
+    PlatformState& f = platformState();
     if (f.lockDepth++ == 0)
         f.shared.lock.lock();
 }
 
 void unlockScreen(int firstRow, int lastRow)
 {
-    Facility& f = facility();
+    PlatformState& f = platformState();
     if (f.lockDepth == 0)
         return;
     f.shared.markRows(firstRow, lastRow);
@@ -152,7 +152,7 @@ void unlockScreen(int firstRow, int lastRow)
 
 void unlockScreen()
 {
-    Facility& f = facility();
+    PlatformState& f = platformState();
     if (f.lockDepth == 0 || --f.lockDepth > 0)
         return;
     // The outermost unlock: a frame with rows that changed goes to the
@@ -166,7 +166,7 @@ void unlockScreen()
 
 MouseReading readMouse()
 {
-    Facility& f = facility();
+    PlatformState& f = platformState();
     if (!f.screenOpen)
         return MouseReading{};
     NestedLock lock;
@@ -175,7 +175,7 @@ MouseReading readMouse()
 
 std::string readKey()
 {
-    Facility& f = facility();
+    PlatformState& f = platformState();
     if (!f.screenOpen)
         return {};
     NestedLock lock;
@@ -184,7 +184,7 @@ std::string readKey()
 
 void sleepMs(int milliseconds)
 {
-    Facility& f = facility();
+    PlatformState& f = platformState();
     if (f.skipSleeps) {
         f.skippedSleepMs += std::max(milliseconds, 0);
         return;
@@ -194,7 +194,7 @@ void sleepMs(int milliseconds)
 
 void endProcess(int status)
 {
-    Facility& f = facility();
+    PlatformState& f = platformState();
     while (f.lockDepth > 0)
         unlockScreen();
     if (f.backend)
@@ -206,7 +206,7 @@ void endProcess(int status)
 
 const std::vector<Colour>& screenPixels()
 {
-    return facility().shared.pixels;
+    return platformState().shared.pixels;
 }
 
 } // namespace platform

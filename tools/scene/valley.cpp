@@ -1,4 +1,4 @@
-#include "scene.h"
+#include "valley.h"
 
 #include <algorithm>
 #include <cmath>
