@@ -15,6 +15,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support", "py"))
+from window_test import wait_for  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 WIDTH, HEIGHT = 720, 480
@@ -62,17 +63,6 @@ def wrong_pixels(shot, origin, inverted):
             if tuple(shot[i:i + 3]) != want:
                 wrong.append((x, y, tuple(shot[i:i + 3]), want))
     return wrong
-
-
-def wait_for(probe, timeout, what):
-    end = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > end:
-            raise AssertionError(f"timed out after {timeout} s waiting for {what}: last {value!r:.300}")
-        time.sleep(0.1)
 
 
 def main():
