@@ -206,6 +206,7 @@ std::string SdlWindow::openWindow()
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // A click that activates the window is a click like any other.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_ClearError();
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return sdlFailure("SDL could not start its video");
     // With no display to reach SDL falls back to drivers that show nothing;
@@ -219,6 +220,7 @@ std::string SdlWindow::openWindow()
 
     // The link to the display comes first: it chooses how the window's
     // surface is made.
+    SDL_ClearError();
     window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, SDL_WINDOW_SHOWN);
     if (window_ != nullptr)
         link_ = linkFor(window_);
