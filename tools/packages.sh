@@ -35,3 +35,8 @@ windowsPackagingPackages=(nsis icoutils zip)
 # What testing the Windows build needs beyond making it and the Linux tests':
 # Wine, and unzip for the zip.
 windowsTestPackages=(wine wine64 unzip)
+
+# What building the game for the web and running it under Node needs:
+# Debian's emscripten (with its Node, and the Node modules its optimiser
+# uses) and GoogleTest's sources, built with it for the unit suites.
+webBuildPackages=(cmake ninja-build emscripten googletest)
