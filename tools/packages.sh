@@ -38,5 +38,6 @@ windowsTestPackages=(wine wine64 unzip)
 
 # What building the game for the web and running it under Node needs:
 # Debian's emscripten (with its Node, and the Node modules its optimiser
-# uses) and GoogleTest's sources, built with it for the unit suites.
-webBuildPackages=(cmake ninja-build emscripten googletest)
+# uses), GoogleTest's sources, built with it for the unit suites, and
+# dpkg-source with the keys of Debian's uploaders for SDL2's Debian source.
+webBuildPackages=(cmake ninja-build emscripten googletest dpkg-dev debian-keyring)
