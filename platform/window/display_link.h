@@ -15,6 +15,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -62,6 +63,9 @@ public:
     // SDL built the window's frame anew (a switch of full screen): what the
     // link adds to it goes back on.
     virtual void frameRebuilt() {}
+    // Why the display took the window away (the connection broke, another
+    // program destroyed the window); empty while it is there.
+    virtual std::string lost() const { return {}; }
     // Whether maximising the window is the request to switch to full screen
     // (the frame has a maximise button that can ask for it).
     virtual bool maximiseMeansFullScreen() const { return false; }
