@@ -198,7 +198,7 @@ std::unique_ptr<DisplayLink> linkFor(SDL_Window* window)
                 return link;
         }
     }
-    return sdlLink(window);
+    return sdlLink(window, waylandLossProbe(window));
 }
 
 } // namespace platform

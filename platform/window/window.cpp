@@ -38,6 +38,9 @@ using Clock = WindowClock;
 // How long a window manager gets to make the window fill the screen before
 // the switch counts as failed and the window returns.
 constexpr auto fullScreenGrace = std::chrono::milliseconds(1000);
+// How long the window thread gets to come back once its display is known to
+// be lost; one that does not is stuck in the display's library and is left.
+constexpr auto lostDisplayGrace = std::chrono::milliseconds(500);
 
 // SDL's word on what just failed, or what the caller says when SDL gives
 // none: a failure must never read as an empty string, which means success.
@@ -68,6 +71,7 @@ private:
     std::string openWindow();
     void closeWindow();
     std::string displayGone() const;
+    bool windowThreadComesBack();
     void waitForStopAfterLoss(const std::string& why);
     void service(bool readDisplay);
     void serviceEvent(const SDL_Event& event, MouseTracker& mouse, KeyQueue& keys);
@@ -160,14 +164,34 @@ void SdlWindow::stop()
     controlChanged_.notify_all();
     if (link_)
         link_->wake();
+    if (!windowThreadComesBack()) {
+        // Joining would hang the game: the thread keeps the link it is in.
+        thread_.detach();
+        static_cast<void>(link_.release());
+        return;
+    }
     thread_.join();
     link_.reset();
 }
 
+bool SdlWindow::windowThreadComesBack()
+{
+    if (!link_ || link_->lost().empty())
+        return true;
+    std::unique_lock lock(controlMutex_);
+    return controlChanged_.wait_for(lock, lostDisplayGrace,
+                                    [this] { return phase_ == Phase::lost || phase_ == Phase::ended; });
+}
+
 std::string SdlWindow::lost()
 {
-    std::lock_guard guard(controlMutex_);
-    return lostReason_;
+    {
+        std::lock_guard guard(controlMutex_);
+        if (!lostReason_.empty() || phase_ != Phase::open)
+            return lostReason_;
+    }
+    // The window thread may be stuck where it met the loss: ask the display.
+    return link_->lost();
 }
 
 void SdlWindow::run()
@@ -277,7 +301,7 @@ std::string SdlWindow::displayGone() const
     if (std::string why = link_->lost(); !why.empty())
         return why;
     if (displayEnded_)
-        return "the display closed: the display system ended the connection";
+        return displayEndedReason;
     return {};
 }
 
