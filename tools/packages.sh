@@ -41,3 +41,8 @@ windowsTestPackages=(wine wine64 unzip)
 # uses), GoogleTest's sources, built with it for the unit suites, and
 # dpkg-source with the keys of Debian's uploaders for SDL2's Debian source.
 webBuildPackages=(cmake ninja-build emscripten googletest dpkg-dev debian-keyring)
+
+# What apt installs beside the game's libraries on most machines, since it
+# installs recommended packages by default: the tests run the way players'
+# machines do. libdecor's cairo plugin draws the window's frame on Wayland.
+likelyPackages=(libdecor-0-plugin-1-cairo)

@@ -22,7 +22,7 @@ installMissing "${buildPackages[@]}" "${packagingPackages[@]}" "${windowsBuildPa
     "${windowsPackagingPackages[@]}" "${windowsTestPackages[@]}" "${webBuildPackages[@]}" googletest libgtest-dev \
     xvfb xauth xdotool x11-utils imagemagick openbox python3 python3-xlib wmctrl clang clang-format \
     libclang-rt-14-dev libbenchmark-dev libpng-dev pkg-config git desktop-file-utils appstream man-db shellcheck \
-    diffoscope-minimal weston
+    diffoscope-minimal weston "${likelyPackages[@]}"
 jobs=$(nproc)
 cd "$root"
 
