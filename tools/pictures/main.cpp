@@ -17,6 +17,7 @@
 #include "png_writer.h"
 #include "rules.h"
 #include "system/program.h"
+#include "version.h"
 
 namespace orvanel::pictures {
 namespace {
@@ -26,12 +27,12 @@ using platform::Colour;
 // Exit statuses of the check, and of a command line this tool does not take.
 constexpr int checkPassed = 0;
 constexpr int checkFailed = 1;
-constexpr int usageError = 64;
+constexpr int usageError = 2;
 
 constexpr const char* usage = "usage: orvanel-pictures [DIR]\n"
                               "       orvanel-pictures --dump FILE OUT.png|OUT.pam\n"
                               "       orvanel-pictures --overlay DIR OUT.png|OUT.pam\n"
-                              "       orvanel-pictures --help\n";
+                              "       orvanel-pictures --help | --version\n";
 
 constexpr const char* help = "Checks the game's pictures by loading them exactly as the game does, each\n"
                              "into a fresh 720 x 480 image filled with opaque magenta, and tells what the\n"
@@ -60,7 +61,7 @@ constexpr const char* help = "Checks the game's pictures by loading them exactly
                              "    OUT cannot be written.\n"
                              "\n"
                              "OUT ending in .png is written as PNG, in .pam as PAM (RGB and alpha).\n"
-                             "A command line not of these forms, or another OUT, exits with status 64.\n";
+                             "A command line not of these forms, or another OUT, exits with status 2.\n";
 
 // One line: the file, the result in words, its cause, and what the header said.
 std::string describe(const std::string& name, const PictureLoad& load)
@@ -214,7 +215,12 @@ bool save(const std::string& path, const platform::Image& image)
 int run(const std::vector<std::string_view>& args)
 {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(usage, stdout);
         std::fputs(help, stdout);
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf("orvanel-pictures %s\n", version);
         return 0;
     }
     const bool writes = args.size() == 3 && (args[0] == "--dump" || args[0] == "--overlay");
