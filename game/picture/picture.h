@@ -60,8 +60,10 @@
 //    any size.
 //  - An image whose pixels do not match its size takes no pixel.
 //  - Each refusal carries its advice (PictureFix): putAFileThere for a file
-//    that could not be opened, none for one that opened but could not be
-//    read, saveAs24Bit for notAPicture and saveAgainWhole for endsTooEarly.
+//    that could not be opened, exportAgain for one that opened but could
+//    not be read and for an empty file or one that is no picture of a kind
+//    the reader can name, saveAs24Bit for the other notAPicture and
+//    saveAgainWhole for endsTooEarly.
 #pragma once
 
 #include <cstdint>
@@ -87,6 +89,7 @@ enum class PictureFix {
     saveAs24Bit,    // save or export the picture again as a 24-bit BMP
     saveAgainWhole, // the file is cut short: copy or export it again in full
     putAFileThere,  // no readable file of that name: put a BMP picture there
+    exportAgain,    // the file holds no picture anything could convert: make it again
 };
 
 // What a load found out, for the game and for the picture checker.
