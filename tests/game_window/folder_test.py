@@ -2,7 +2,9 @@
 """The game's command line as a player meets it: --help, --version and the
 lines it refuses answer at once with their status; on Xvfb, orvanel DIR and
 orvanel DIR/mask.bmp from an empty folder play DIR's scene, and orvanel with
-no folder, from an empty folder, plays the bundled scene beside the program.
+no folder, from an empty folder, plays the bundled scene beside the program;
+a scene named in the wrong case and a mask where nothing scores are each
+told in a start-up line.
 
 usage: folder_test.py GAME PICTURES_TOOL VERSION"""
 
@@ -77,6 +79,19 @@ def shows(command, cwd, want):
         check(status == 0 and errors == "", f"{command}: have status {status}, stderr {errors!r}; want 0, nothing")
 
 
+def tells(command, cwd, want_lines):
+    """Starts the game, ends it with Escape once its window is up, and checks
+    its start-up lines hold each of want_lines."""
+    with XSession() as x:
+        process = x.start(command, cwd=cwd)
+        x.find_window("Orvanel")
+        x.key("Escape")
+        process.wait(timeout=5)
+        errors = process.stderr.read().decode()
+    for want in want_lines:
+        check(want in errors, f"{command} in {cwd}: have stderr {errors!r}, want it to hold {want!r}")
+
+
 def main():
     game, tool, version = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), sys.argv[3]
     with tempfile.TemporaryDirectory() as empty, tempfile.TemporaryDirectory() as other:
@@ -94,6 +109,11 @@ def main():
         shows([game, other], empty, other_scene)
         shows([game, os.path.join(other, "mask.bmp")], empty, other_scene)
         shows([game], empty, bundled_scene)
+        os.rename(os.path.join(other, "background.bmp"), os.path.join(other, "Background.BMP"))
+        with open(os.path.join(other, "mask.bmp"), "wb") as out:
+            out.write(mask1(WIDTH, HEIGHT, lambda x, y: False))
+        tells([game, other], empty, ["Orvanel: background.bmp: cannot be opened (found Background.BMP: rename it to "
+                                     "background.bmp; in folder", "Orvanel: mask.bmp: nothing in mask.bmp can be hit"])
     print("ok")
 
 

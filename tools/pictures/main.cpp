@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis.h"
+#include "folders.h"
 #include "overlay.h"
 #include "pam.h"
 #include "picture.h"
@@ -94,14 +95,33 @@ ScenePicture loadScenePicture(const std::string& path)
     return picture;
 }
 
-// The load's line, and under it the fix or what its size does to the game.
-void report(const ScenePicture& picture, bool isMask)
+// The file of a folder, both named in UTF-8 ("/" separates folders on every
+// system the game runs on).
+std::string inFolder(const std::string& folder, const char* file)
+{
+    if (folder.ends_with('/'))
+        return folder + file;
+    return folder + "/" + file;
+}
+
+// The load's line, and under it the fix or what its size does to the game
+// with the fix for that. A file missing under its own name but there in
+// another case is named, with the command that renames it.
+void report(const ScenePicture& picture, const std::string& folder, const char* fileName, bool isMask)
 {
     std::printf("%s\n", describe(picture.name, picture.load).c_str());
-    if (const std::string fix = fixInWords(picture.load, picture.name); !fix.empty())
+    const std::string found = picture.load.fix == PictureFix::putAFileThere
+                                  ? nameInOtherCase(platform::namesIn(folder), fileName)
+                                  : std::string();
+    if (!found.empty())
+        std::printf("  fix: %s: mv %s %s\n", renameAdvice(found, fileName).c_str(),
+                    inFolder(folder, found.c_str()).c_str(), picture.name.c_str());
+    else if (const std::string fix = fixInWords(picture.load, picture.name, isMask); !fix.empty())
         std::printf("  fix: %s\n", fix.c_str());
-    if (const std::string effect = sizeEffect(picture.load, isMask); !effect.empty())
+    if (const std::string effect = sizeEffect(picture.load, isMask); !effect.empty()) {
         std::printf("  warning: not %d x %d: %s\n", screenWidth, screenHeight, effect.c_str());
+        std::printf("    fix: %s\n", resizeCommand(picture.name, isMask).c_str());
+    }
 }
 
 // The x range of a zone (0 to 3) in words, from the zone limits.
@@ -148,28 +168,23 @@ void reportLabels(const std::array<LabelCheck, zoneCount>& labels)
     }
 }
 
-// The file of a folder, both named in UTF-8 ("/" separates folders on every
-// system the game runs on).
-std::string inFolder(const std::string& folder, const char* file)
-{
-    if (folder.ends_with('/'))
-        return folder + file;
-    return folder + "/" + file;
-}
-
 // Loads both pictures, prints the report and gives the check's exit status.
 int check(const std::string& dir, ScenePicture& background, ScenePicture& mask, MaskAnalysis& analysis,
           std::array<LabelCheck, zoneCount>& labels)
 {
     background = loadScenePicture(inFolder(dir, backgroundFile));
     mask = loadScenePicture(inFolder(dir, maskFile));
-    report(background, false);
-    report(mask, true);
+    report(background, dir, backgroundFile, false);
+    report(mask, dir, maskFile, true);
 
     analysis = analyseMask(*mask.image);
     labels = checkLabels(*background.image, *mask.image);
     reportZones(analysis);
     reportLabels(labels);
+    if (mask.load.status == PictureStatus::loaded) {
+        if (const std::string advice = hitCountAdvice(mask.name, countHits(*mask.image)); !advice.empty())
+            std::printf("  warning: %s\n", advice.c_str());
+    }
     const long misleading = analysis.nearBlack + analysis.translucentBlack;
     if (misleading > 0) {
         std::printf("  warning: %ld mask pixels look black but never score (%ld near-black, %ld black with alpha "
@@ -239,7 +254,8 @@ int run(const std::vector<std::string_view>& args)
     }
     if (writes && args[0] == "--dump") {
         const ScenePicture picture = loadScenePicture(std::string(args[1]));
-        report(picture, false);
+        const std::string file = platform::lastPart(picture.name);
+        report(picture, platform::folderOf(picture.name), file.c_str(), false);
         if (!save(std::string(args[2]), *picture.image))
             return checkFailed;
         return resultCode(picture.load.status);
