@@ -36,7 +36,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "window"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support", "py"))
 import window_test as w  # noqa: E402
-from pictures import ZONES, read_pam  # noqa: E402
+from orvanel_rules import LABELS, ZONES  # noqa: E402
+from pictures import read_pam  # noqa: E402
 from window_test import Failure, check, step, wait_for, wait_until_right  # noqa: E402
 
 # Wine's frame around a window's drawing area: the border on every side and
@@ -45,8 +46,7 @@ BORDER, CAPTION = 3, 19
 CLOSE_BOX_FROM_RIGHT, MAXIMISE_BOX_FROM_RIGHT = 13, 31
 # Where the drawing area of a window centred on the screen must be.
 CENTRED = ((w.SCREEN_W - w.WIDTH) // 2, (w.SCREEN_H - w.HEIGHT) // 2)
-# Each zone's label corner and its glyph rows (O, W, !, !).
-LABELS = [(190, 112), (386, 177), (474, 210), (600, 254)]
+# The label's glyph rows (O, W, !, !).
 GLYPHS = [[0x38, 0x6C, 0xC6, 0xC6, 0xC6, 0x6C, 0x38, 0x00], [0xC6, 0xC6, 0xC6, 0xD6, 0xFE, 0xEE, 0xC6, 0x00],
           [0x30, 0x78, 0x78, 0x78, 0x30, 0x00, 0x30, 0x00], [0x30, 0x78, 0x78, 0x78, 0x30, 0x00, 0x30, 0x00]]
 # A folder name no single-byte code page holds.
