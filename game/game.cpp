@@ -27,7 +27,7 @@ void loadOrTell(const char* fileName, bool isMask, platform::Image* image, const
     else
         line = startupLine(fileName, isMask, folder, load);
     if (line.empty() && isMask && load.status == PictureStatus::loaded)
-        line = maskStartupLine(fileName, folder, countHits(*image));
+        line = maskStartupLine(fileName, folder, load, countHits(*image));
     if (!line.empty())
         std::fprintf(stderr, "%s\n", line.c_str());
 }

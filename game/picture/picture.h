@@ -59,6 +59,9 @@
 //    the end-of-picture mark, 64 KiB at a time), so memory stays small for
 //    any size.
 //  - An image whose pixels do not match its size takes no pixel.
+//  - 32-bit pixels with the default masks and no alpha mask keep their
+//    fourth byte unread; when it is not the same in every pixel placed, the
+//    load says so (unreadAlphaVaries), for the advice to a modder.
 //  - Each refusal carries its advice (PictureFix): putAFileThere for a file
 //    that could not be opened, exportAgain for one that opened but could
 //    not be read and for an empty file or one that is no picture of a kind
@@ -103,6 +106,10 @@ struct PictureLoad {
     int bitsPerPixel = 0;
     int compression = 0;
     int rowsPlaced = 0; // image rows written
+    // 32-bit pixels read without alpha (the file gives no alpha mask) whose
+    // fourth bytes are not all alike: an alpha the file's maker meant, which
+    // the game does not see.
+    bool unreadAlphaVaries = false;
 };
 
 // The result code of the load: 0 loaded, 2 cannot be opened, 3 otherwise.

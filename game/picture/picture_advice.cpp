@@ -147,13 +147,29 @@ std::string hitCountAdvice(const std::string& fileName, std::int64_t hits)
     return {};
 }
 
-std::string maskStartupLine(const std::string& fileName, const std::string& folder, std::int64_t hits)
+std::string unreadAlphaAdvice(const std::string& fileName)
 {
-    const std::string advice = hitCountAdvice(fileName, hits);
+    return "a 32-bit picture without an alpha mask, so its fourth bytes are not read as alpha, and they vary: its "
+           "transparent parts score like their colour; flatten it onto white: " +
+           maskCommand(fileName);
+}
+
+std::string maskAdvice(const std::string& fileName, const PictureLoad& load, std::int64_t hits)
+{
+    if (load.unreadAlphaVaries)
+        return unreadAlphaAdvice(fileName);
+    return hitCountAdvice(fileName, hits);
+}
+
+std::string maskStartupLine(const std::string& fileName, const std::string& folder, const PictureLoad& load,
+                            std::int64_t hits)
+{
+    const std::string advice = maskAdvice(fileName, load, hits);
     if (advice.empty())
         return {};
+    const bool tooMany = hits * 2 > std::int64_t{screenWidth} * screenHeight;
     return "Orvanel: " + fileName + ": " + advice + " (in folder " + folder + ")" +
-           (hits == 0 ? "" : "; almost every click scores");
+           (tooMany ? "; almost every click scores" : "");
 }
 
 std::int64_t countHits(const platform::Image& mask)

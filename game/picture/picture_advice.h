@@ -65,9 +65,19 @@ std::string startupLine(const std::string& fileName, bool isMask, const std::str
 // command that swaps them back).
 std::string hitCountAdvice(const std::string& fileName, std::int64_t hits);
 
-// The game's start-up line for a mask that loaded but whose hit count
-// hitCountAdvice finds wrong; "" otherwise.
-std::string maskStartupLine(const std::string& fileName, const std::string& folder, std::int64_t hits);
+// What to do about a mask whose transparency the game does not see
+// (PictureLoad::unreadAlphaVaries): flatten it onto white.
+std::string unreadAlphaAdvice(const std::string& fileName);
+
+// The advice for a loaded mask that cannot work as its maker meant, "" when
+// none: its unread alpha first (which also skews its hit count), else its
+// hit count.
+std::string maskAdvice(const std::string& fileName, const PictureLoad& load, std::int64_t hits);
+
+// The game's start-up line for a loaded mask that maskAdvice finds wrong;
+// "" otherwise.
+std::string maskStartupLine(const std::string& fileName, const std::string& folder, const PictureLoad& load,
+                            std::int64_t hits);
 
 // The count of pixels of the image where a landing shot scores.
 std::int64_t countHits(const platform::Image& mask);

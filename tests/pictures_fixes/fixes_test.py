@@ -10,6 +10,7 @@ usage: fixes_test.py PICTURES_TOOL BUNDLED_DIR CONVERT"""
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -25,6 +26,8 @@ CASES = [
     ("a mask of 800 x 600", "mask.bmp", "-resize 800x600! BMP3:", "not 720 x 480"),
     ("Background.BMP", "background.bmp", "rename Background.BMP", "found Background.BMP: rename it"),
     ("Mask.BMP", "mask.bmp", "rename Mask.BMP", "found Mask.BMP: rename it"),
+    ("a 32-bit mask with alpha the game does not read", "mask.bmp", "32-bit unread alpha",
+     "its transparent parts score like their colour"),
 ]
 
 COMMAND = re.compile(r"(?:fix|warning):.*?\b((?:convert|mv) .*)$")
@@ -35,8 +38,27 @@ def check_folder(tool, cwd):
     return result.returncode, result.stdout + result.stderr
 
 
+def write_unread_alpha(convert, path):
+    """The mask as a Python imaging library writes RGBA: 32 bits with a
+    40-byte header and no alpha mask, the white made transparent black."""
+    width, height = 720, 480
+    rgba = subprocess.run([convert, path, "-transparent", "white", "-depth", "8", "rgba:-"], check=True,
+                          capture_output=True, timeout=60).stdout
+    rows = [rgba[y * width * 4:(y + 1) * width * 4] for y in range(height)]
+    # Blue, green, red, alpha; black wherever it is transparent.
+    pixels = b"".join(bytes(row[i + k] if row[i + 3] else 0 for i in range(0, len(row), 4) for k in (2, 1, 0, 3))
+                      for row in reversed(rows))
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
+    header += struct.pack("<IiiHHIIiiII", 40, width, height, 1, 32, 0, len(pixels), 2835, 2835, 0, 0)
+    with open(path, "wb") as out:
+        out.write(header + pixels)
+
+
 def break_file(convert, folder, file, how):
     path = os.path.join(folder, file)
+    if how == "32-bit unread alpha":
+        write_unread_alpha(convert, path)
+        return
     if how.startswith("rename "):
         os.rename(path, os.path.join(folder, how.split(" ", 1)[1]))
         return

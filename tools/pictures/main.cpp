@@ -182,7 +182,7 @@ int check(const std::string& dir, ScenePicture& background, ScenePicture& mask, 
     reportZones(analysis);
     reportLabels(labels);
     if (mask.load.status == PictureStatus::loaded) {
-        if (const std::string advice = hitCountAdvice(mask.name, countHits(*mask.image)); !advice.empty())
+        if (const std::string advice = maskAdvice(mask.name, mask.load, countHits(*mask.image)); !advice.empty())
             std::printf("  warning: %s\n", advice.c_str());
     }
     const long misleading = analysis.nearBlack + analysis.translucentBlack;
