@@ -63,7 +63,10 @@ bool runFrame(GameState& state)
     // 3. The pause that sets the game's pace.
     platform::sleepMs(frameSleepMs);
     // 4. One key a frame; the rest wait their turn in the queue.
-    return platform::readKey() != platform::keys::escape;
+    if (platform::readKey() == platform::keys::escape)
+        return false;
+    // 5. A window the display took away ends the game too.
+    return platform::windowLost().empty();
 }
 
 void runGame()
@@ -71,6 +74,10 @@ void runGame()
     static GameState state;
     startGame(state);
     while (runFrame(state)) {
+    }
+    if (const std::string lost = platform::windowLost(); !lost.empty()) {
+        std::fprintf(stderr, "Orvanel: %s; the game has ended\n", lost.c_str());
+        platform::endProcess(1);
     }
     platform::endProcess(0);
 }

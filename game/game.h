@@ -45,10 +45,12 @@ void stepShots(GameState& state);
 void drawScene(const GameState& state);
 
 // One frame: its logic, its drawing, the pause after it and one key read.
-// False when the key read is Escape, which ends the game.
+// False when the key read is Escape, which ends the game, or when the display
+// took the window away.
 bool runFrame(GameState& state);
 
-// The whole program: start-up, then frames until Escape; exits with 0.
+// The whole program: start-up, then frames until Escape; exits with 0, or
+// with 1 and a line saying why when the display took the window away.
 [[noreturn]] void runGame();
 
 } // namespace orvanel

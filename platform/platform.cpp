@@ -192,6 +192,12 @@ void sleepMs(int milliseconds)
     system::sleepMilliseconds(milliseconds);
 }
 
+std::string windowLost()
+{
+    PlatformState& f = platformState();
+    return f.screenOpen && f.backend ? f.backend->lost() : std::string();
+}
+
 void endProcess(int status)
 {
     PlatformState& f = platformState();

@@ -145,6 +145,11 @@ std::string readKey();
 // Suspends the game's thread; key presses do not cut it short.
 void sleepMs(int milliseconds);
 
+// Why the window is gone though the game never closed it (its display
+// closed, or another program destroyed it), in words that follow "Orvanel: ";
+// empty while it is there, and always without a window.
+std::string windowLost();
+
 // Closes the screen and ends the process with the status.
 [[noreturn]] void endProcess(int status);
 
