@@ -36,6 +36,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "window"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support", "py"))
 import window_test as w  # noqa: E402
+from bmp import scene24  # noqa: E402
 from orvanel_rules import LABELS, ZONES  # noqa: E402
 from pictures import read_pam  # noqa: E402
 from window_test import Failure, check, step, wait_for, wait_until_right  # noqa: E402
@@ -328,6 +329,33 @@ def part_game(game, pictures_exe, pictures):
             check(errors == "", f"the game said: {errors!r}")
         finally:
             run.stop()
+
+        step("the game's answers: --version, and an unknown option with status 2")
+        answered = subprocess.run(["wine", game, "--version"], env=env, capture_output=True, timeout=60)
+        said = answered.stdout.decode("utf-8").replace("\r\n", "\n")
+        check(answered.returncode == 0 and said.startswith("orvanel "),
+              f"orvanel.exe --version: have status {answered.returncode} saying {said!r}, want 0 and the version")
+        answered = subprocess.run(["wine", game, "--fast"], env=env, capture_output=True, timeout=60)
+        said = answered.stderr.decode("utf-8").replace("\r\n", "\n")
+        check(answered.returncode == 2 and "unknown option '--fast'" in said and "usage: orvanel" in said,
+              f"orvanel.exe --fast: have status {answered.returncode} saying {said!r}, want 2, the reason, the usage")
+
+        # Explorer starts the program a folder or file is dropped on with
+        # that item's whole Windows path. A scene of its own, for the
+        # bundled one beside the program not to pass for it.
+        with open(os.path.join(folder, "background.bmp"), "wb") as out:
+            out.write(scene24(w.WIDTH, w.HEIGHT, lambda x, y: (x * 255 // (w.WIDTH - 1), 90, y * 255 // (w.HEIGHT - 1))))
+        dos_folder = "Z:" + folder.replace("/", "\\")
+        for given in (dos_folder, dos_folder + "\\background.bmp"):
+            step(f"the game given {given} from another folder")
+            run = GameRun(["wine", game, given], os.path.dirname(folder))
+            try:
+                run.window()
+                wait_for(lambda: run.shows(bmp_rgb(os.path.join(folder, "background.bmp"))), 10, "the scene")
+                status = run.escape()
+                check(status == 0, f"exit status: have {status}, want 0")
+            finally:
+                run.stop()
 
         step("a missing mask is told, the folder named in UTF-8")
         os.remove(os.path.join(folder, "mask.bmp"))
