@@ -59,9 +59,14 @@
 //    the end-of-picture mark, 64 KiB at a time), so memory stays small for
 //    any size.
 //  - An image whose pixels do not match its size takes no pixel.
+//  - 32-bit pixels with the default masks and no alpha mask keep their
+//    fourth byte unread; when it is not the same in every pixel placed, the
+//    load says so (unreadAlphaVaries), for the advice to a modder.
 //  - Each refusal carries its advice (PictureFix): putAFileThere for a file
-//    that could not be opened, none for one that opened but could not be
-//    read, saveAs24Bit for notAPicture and saveAgainWhole for endsTooEarly.
+//    that could not be opened, exportAgain for one that opened but could
+//    not be read and for an empty file or one that is no picture of a kind
+//    the reader can name, saveAs24Bit for the other notAPicture and
+//    saveAgainWhole for endsTooEarly.
 #pragma once
 
 #include <cstdint>
@@ -87,6 +92,7 @@ enum class PictureFix {
     saveAs24Bit,    // save or export the picture again as a 24-bit BMP
     saveAgainWhole, // the file is cut short: copy or export it again in full
     putAFileThere,  // no readable file of that name: put a BMP picture there
+    exportAgain,    // the file holds no picture anything could convert: make it again
 };
 
 // What a load found out, for the game and for the picture checker.
@@ -100,6 +106,10 @@ struct PictureLoad {
     int bitsPerPixel = 0;
     int compression = 0;
     int rowsPlaced = 0; // image rows written
+    // 32-bit pixels read without alpha (the file gives no alpha mask) whose
+    // fourth bytes are not all alike: an alpha the file's maker meant, which
+    // the game does not see.
+    bool unreadAlphaVaries = false;
 };
 
 // The result code of the load: 0 loaded, 2 cannot be opened, 3 otherwise.
