@@ -19,7 +19,6 @@ include(GoogleTest)
 # The system's python: the X tests need Debian's python3-xlib, installed for
 # it alone.
 find_program(ORVANEL_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
-include(${CMAKE_CURRENT_LIST_DIR}/RulesForPython.cmake)
 
 # orvanel_add_gtest(NAME SOURCES file... [LIBRARIES lib...] [DEFINITIONS def...] [DEPENDS target...])
 # A GoogleTest suite: one executable, each test its own CTest test, all
