@@ -222,8 +222,10 @@ std::string SdlWindow::openWindow()
     // surface is made.
     SDL_ClearError();
     window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, SDL_WINDOW_SHOWN);
-    if (window_ != nullptr)
+    if (window_ != nullptr) {
         link_ = linkFor(window_);
+        link_->chooseSurface();
+    }
     if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
         std::string reason = sdlFailure(window_ == nullptr ? "SDL could not make the window"
                                                            : "SDL could not give the window a surface to draw in");
