@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "font.h"
+#include "platform.h"
 #include "platform_state.h"
 
 namespace platform {

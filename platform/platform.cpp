@@ -1,13 +1,14 @@
 // The platform's spine: the screen and its lock, images, the title, the
 // mouse and key reads, sleep and the end of the process. The drawing
 // operations are in drawing.cpp, the windowless driver in windowless.cpp.
-#include "platform_state.h"
+#include "platform.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform_state.h"
 #include "system/sleep.h"
 
 namespace platform {
@@ -39,6 +40,16 @@ void drewOver(int row, int left, int right)
     PlatformState& f = platformState();
     f.drawnOver.add(row, left, right);
     f.shared.noteRewritten(row, left, right);
+}
+
+NestedLock::NestedLock()
+{
+    lockScreen();
+}
+
+NestedLock::~NestedLock()
+{
+    unlockScreen();
 }
 
 void installWindowBackend(std::unique_ptr<WindowBackend> backend)

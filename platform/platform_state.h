@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "input.h"
-#include "platform.h"
+#include "platform_types.h"
 #include "row_spans.h"
 
 namespace platform {
@@ -107,8 +107,8 @@ void drewOver(int row, int left, int right);
 // Holds one level of the nesting lock for the life of an operation.
 class NestedLock {
 public:
-    NestedLock() { lockScreen(); }
-    ~NestedLock() { unlockScreen(); }
+    NestedLock();
+    ~NestedLock();
     NestedLock(const NestedLock&) = delete;
     NestedLock& operator=(const NestedLock&) = delete;
 };

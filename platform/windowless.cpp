@@ -1,6 +1,7 @@
 // Driving the platform without a window (windowless.h).
 #include "windowless.h"
 
+#include "platform.h"
 #include "platform_state.h"
 
 namespace platform::windowless {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "picture.h"
+#include "picture_status.h"
 
 namespace orvanel {
 
