@@ -25,14 +25,14 @@ void loadOrTell(const char* fileName, bool isMask, platform::Image* image, const
 
 } // namespace
 
-void startGame(GameState& state)
+bool startGame(GameState& state)
 {
     // 1. The window and its screen; without them the game cannot be played.
     const platform::OpenResult screen = platform::openScreen(screenWidth, screenHeight, screenBitsPerPixel);
     if (!screen.ok) {
         std::fprintf(stderr, "Orvanel: cannot open a %dx%d window: %s\n", screenWidth, screenHeight,
                      screen.reason.c_str());
-        platform::endProcess(1);
+        return false;
     }
     // 2. The title the score will later extend.
     platform::setTitle(gameTitle);
@@ -43,6 +43,7 @@ void startGame(GameState& state)
     const std::string folder = platform::workingFolder();
     loadOrTell(backgroundFile, false, state.backgroundImage, folder);
     loadOrTell(maskFile, true, state.maskImage, folder);
+    return true;
 }
 
 bool runFrame(GameState& state)
@@ -57,13 +58,17 @@ bool runFrame(GameState& state)
     return platform::readKey() != platform::keys::escape;
 }
 
-void runGame()
+int runGame()
 {
+    // Too large for the stack; fresh for every game.
     static GameState state;
-    startGame(state);
+    state = GameState{};
+    if (!startGame(state))
+        return 1;
     while (runFrame(state)) {
     }
-    platform::endProcess(0);
+    platform::closeScreen();
+    return 0;
 }
 
 } // namespace orvanel

@@ -8,5 +8,5 @@ int main(int argc, char** argv)
     // windowed program the console it was started from, for its lines.
     platform::system::startProgram(argc, argv);
     platform::installSdlWindow();
-    orvanel::runGame();
+    return orvanel::runGame();
 }

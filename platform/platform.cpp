@@ -203,7 +203,7 @@ void sleepMs(int milliseconds)
     system::sleepMilliseconds(milliseconds);
 }
 
-void endProcess(int status)
+void closeScreen()
 {
     PlatformState& f = platformState();
     while (f.lockDepth > 0)
@@ -211,6 +211,11 @@ void endProcess(int status)
     if (f.backend)
         f.backend->stop();
     f.screenOpen = false;
+}
+
+void endProcess(int status)
+{
+    closeScreen();
     std::fflush(nullptr);
     std::exit(status);
 }

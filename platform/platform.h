@@ -83,6 +83,10 @@ std::string readKey();
 // Suspends the game's thread; key presses do not cut it short.
 void sleepMs(int milliseconds);
 
+// Closes the screen: the window thread stops and the window disappears.
+// Images stay; nothing is drawn or read until the screen opens again.
+void closeScreen();
+
 // Closes the screen and ends the process with the status.
 [[noreturn]] void endProcess(int status);
 
