@@ -436,12 +436,12 @@ class KeyedWindow : public platform::WindowBackend {
 public:
     explicit KeyedWindow(std::vector<std::string> keys) : keys(std::move(keys)) {}
 
-    std::string start(platform::SharedScreen& shared) override
+    std::string start(platform::ScreenHandoff& handoff) override
     {
-        screen = &shared;
-        std::lock_guard guard(shared.lock);
+        screen = &handoff;
+        std::lock_guard guard(handoff);
         for (const std::string& key : keys)
-            shared.keys.push(key);
+            handoff.keys().push(key);
         return {};
     }
     void screenReleased() override {}
@@ -449,13 +449,13 @@ public:
     void stop() override
     {
         std::fprintf(stderr, "slept %lld ms, corner %08x, title %s\n",
-                     static_cast<long long>(platform::windowless::skippedSleepMs()), screen->pixels[0],
+                     static_cast<long long>(platform::windowless::skippedSleepMs()), screen->pixels()[0],
                      platform::title().c_str());
     }
 
 private:
-    std::vector<std::string> keys;            // queued when the window opens
-    platform::SharedScreen* screen = nullptr; // what the game showed
+    std::vector<std::string> keys;             // queued when the window opens
+    platform::ScreenHandoff* screen = nullptr; // what the game showed
 };
 
 // The whole program as main runs it: start-up in an empty folder, the
