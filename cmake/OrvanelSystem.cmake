@@ -4,8 +4,8 @@
 #                     (opening files, the sleep, a program's start);
 #   ORVANEL_DISPLAYS  the display systems whose links the window holds
 #                     beside SDL's own, in the order it tries them (x11,
-#                     win32); empty on any other system, which runs on SDL
-#                     alone;
+#                     wayland, win32); empty on any other system, which runs
+#                     on SDL alone;
 #   ORVANEL_PACKAGING debian (the FHS layout for games, the launcher, the
 #                     desktop entry and manual pages), windows (one folder,
 #                     programs beside SDL2.dll, with their resources), or
@@ -33,9 +33,19 @@ if(ORVANEL_X11 AND NOT ORVANEL_XLIB_INCLUDE_DIR)
   message(FATAL_ERROR "ORVANEL_X11 is on, but X11/Xlib.h was not found: install libx11-dev, "
                       "or configure with -DORVANEL_X11=OFF to show the window through SDL alone")
 endif()
+# Wayland's link is SDL's with a look at the connection's health, through
+# the libwayland-client SDL loads.
+set(haveWayland OFF)
+if(UNIX AND NOT APPLE AND NOT ANDROID AND NOT EMSCRIPTEN)
+  set(haveWayland ON)
+endif()
+option(ORVANEL_WAYLAND "Build the Wayland display link (SDL's own, watching the connection)" ${haveWayland})
 set(ORVANEL_DISPLAYS)
 if(ORVANEL_X11)
   list(APPEND ORVANEL_DISPLAYS x11)
+endif()
+if(ORVANEL_WAYLAND)
+  list(APPEND ORVANEL_DISPLAYS wayland)
 endif()
 if(WIN32)
   list(APPEND ORVANEL_DISPLAYS win32)

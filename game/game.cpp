@@ -55,7 +55,10 @@ bool runFrame(GameState& state)
     // 3. The pause that sets the game's pace.
     platform::sleepMs(frameSleepMs);
     // 4. One key a frame; the rest wait their turn in the queue.
-    return platform::readKey() != platform::keys::escape;
+    if (platform::readKey() == platform::keys::escape)
+        return false;
+    // 5. A window the display took away ends the game too.
+    return platform::windowLost().empty();
 }
 
 int runGame()
@@ -67,8 +70,11 @@ int runGame()
         return 1;
     while (runFrame(state)) {
     }
+    const std::string lost = platform::windowLost();
+    if (!lost.empty())
+        std::fprintf(stderr, "Orvanel: %s; the game has ended\n", lost.c_str());
     platform::closeScreen();
-    return 0;
+    return lost.empty() ? 0 : 1;
 }
 
 } // namespace orvanel

@@ -45,12 +45,13 @@ void stepShots(GameState& state);
 void drawScene(const GameState& state);
 
 // One frame: its logic, its drawing, the pause after it and one key read.
-// False when the key read is Escape, which ends the game.
+// False when the key read is Escape, which ends the game, or when the display
+// took the window away.
 bool runFrame(GameState& state);
 
 // The whole program: start-up, then frames until Escape, then the window
-// closed. Returns the process's exit status: 0, or 1 when no window could be
-// opened.
+// closed. Returns the process's exit status: 0, or 1 with a line saying why
+// when no window could be opened or the display took the window away.
 int runGame();
 
 } // namespace orvanel

@@ -52,6 +52,8 @@ void MouseTracker::pointerLeft()
 void MouseTracker::buttonDown(int button)
 {
     buttons_ |= button;
+    if (activeAndOver()) // a press away from the drawing area is not a click in it
+        pressed_ |= button;
 }
 
 void MouseTracker::buttonUp(int button)
@@ -62,6 +64,8 @@ void MouseTracker::buttonUp(int button)
 void MouseTracker::setButtons(std::int32_t buttons)
 {
     buttons_ = buttons;
+    pressed_ = 0;
+    releaseOwed_ = false;
 }
 
 void MouseTracker::wheelTurned(int clicks)
@@ -78,8 +82,11 @@ void MouseTracker::wheelTurned(int clicks)
 
 void MouseTracker::focusChanged(bool focused)
 {
-    if (focused != focused_)
+    if (focused != focused_) {
         buttons_ = 0;
+        pressed_ = 0;
+        releaseOwed_ = false;
+    }
     focused_ = focused;
 }
 
@@ -88,13 +95,32 @@ void MouseTracker::minimizedChanged(bool minimized)
     minimized_ = minimized;
 }
 
-MouseReading MouseTracker::read() const
+bool MouseTracker::activeAndOver() const
 {
     const bool active = focused_ && !minimized_;
     const bool over = inWindow_ && x_ >= 0 && y_ >= 0 && x_ < width_ && y_ < height_;
-    if (!active || !over)
+    return active && over;
+}
+
+MouseReading MouseTracker::read()
+{
+    if (!activeAndOver()) {
+        pressed_ = 0;
+        releaseOwed_ = false;
         return MouseReading{};
-    return MouseReading{x_, y_, wheel_, buttons_, 0, 0};
+    }
+    std::int32_t shown;
+    if (releaseOwed_) {
+        // The last read showed a click whose button was already up: this read
+        // shows it up, and a press since then waits one read more.
+        shown = buttons_ & ~pressed_;
+        releaseOwed_ = false;
+    } else {
+        shown = buttons_ | pressed_;
+        releaseOwed_ = (pressed_ & ~buttons_) != 0;
+        pressed_ = 0;
+    }
+    return MouseReading{x_, y_, wheel_, shown, 0, 0};
 }
 
 } // namespace platform

@@ -62,10 +62,16 @@ public:
     void minimizedChanged(bool minimized);
 
     // x, y, wheel and buttons while the window is active and the pointer is
-    // over the screen area, else all -1 with status -1.
-    MouseReading read() const;
+    // over the screen area, else all -1 with status -1. A press seen since the
+    // last read counts as held in this read even when its release came first,
+    // so a click shorter than a frame is not lost; the read after such a
+    // click reports that button released before a new press of it counts, so
+    // the game sees the release it needs between two clicks.
+    MouseReading read();
 
 private:
+    bool activeAndOver() const;
+
     int width_ = 0; // the screen's size: the area a pointer counts as over
     int height_ = 0;
     int x_ = -1; // pointer position at its latest motion
@@ -74,6 +80,8 @@ private:
     bool focused_ = false;
     bool minimized_ = false;
     std::int32_t buttons_ = 0; // buttons held
+    std::int32_t pressed_ = 0; // buttons pressed over the active window since the last read
+    bool releaseOwed_ = false; // the last read showed a button already released: show the release first
     std::int32_t wheel_ = 0;   // wheel clicks so far
 };
 

@@ -177,6 +177,12 @@ void sleepMs(int milliseconds)
     system::sleepMilliseconds(milliseconds);
 }
 
+std::string windowLost()
+{
+    PlatformState& f = platformState();
+    return f.screenOpen && f.backend ? f.backend->lost() : std::string();
+}
+
 void closeScreen()
 {
     PlatformState& f = platformState();

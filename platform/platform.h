@@ -83,6 +83,11 @@ std::string readKey();
 // Suspends the game's thread; key presses do not cut it short.
 void sleepMs(int milliseconds);
 
+// Why the window is gone though the game never closed it (its display
+// closed, or another program destroyed it), in words that follow "Orvanel: ";
+// empty while it is there, and always without a window.
+std::string windowLost();
+
 // Closes the screen: the window thread stops and the window disappears.
 // Images stay; nothing is drawn or read until the screen opens again.
 void closeScreen();

@@ -51,8 +51,9 @@ public:
     // Marked rows of which some may differ from what the window shows: a
     // frame the window must look at now.
     bool anyToShow() const { return anyMarked() && rewritten_.any(); }
-    // The mouse as the window last saw it, and the oldest key it queued.
-    MouseReading readMouse() const { return mouse_.read(); }
+    // The mouse as the window last saw it (a read takes a press seen since
+    // the last one), and the oldest key it queued.
+    MouseReading readMouse() { return mouse_.read(); }
     std::string takeKey() { return keys_.pop(); }
 
     // --- the window's side (and whatever feeds input in its place) ---

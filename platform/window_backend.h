@@ -25,6 +25,9 @@ public:
     virtual void applyTitle(const std::string& title) = 0;
     // Stops the thread and closes the window.
     virtual void stop() = 0;
+    // Why the display took the window away (it closed, or another program
+    // destroyed the window); empty while the window is there. Any thread.
+    virtual std::string lost() { return {}; }
 };
 
 // Installs the window backend openScreen will start; without one the

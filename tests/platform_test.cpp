@@ -476,6 +476,60 @@ TEST(MouseTracker, FocusChangeClearsButtonsAndLeavingKeepsThem)
     EXPECT_EQ(mouse.read().buttons, 0);
 }
 
+// A click between two reads: each step is "d1"/"u1" (button 1 down/up),
+// "r" (a read, whose buttons are the next of want), "f"/"F" (focus lost and
+// gained), "o"/"i" (pointer to a letterbox bar and back over the screen).
+struct PendingCase {
+    const char* what;
+    const char* steps;
+    std::vector<int> want;
+};
+
+void PrintTo(const PendingCase& c, std::ostream* out)
+{
+    *out << c.what << " [" << c.steps << "]";
+}
+
+class PendingPresses : public ::testing::TestWithParam<PendingCase> {};
+
+TEST_P(PendingPresses, ShowEachClickOnceAndItsReleaseBeforeTheNext)
+{
+    const PendingCase& c = GetParam();
+    platform::MouseTracker mouse(width, height);
+    mouse.focusChanged(true);
+    mouse.pointerMoved(10, 10);
+    std::vector<int> have;
+    for (const char* step = c.steps; *step != '\0'; ++step) {
+        switch (*step) {
+        case 'd': mouse.buttonDown(*++step - '0'); break;
+        case 'u': mouse.buttonUp(*++step - '0'); break;
+        case 'r': have.push_back(mouse.read().buttons); break;
+        case 'f': mouse.focusChanged(false); break;
+        case 'F': mouse.focusChanged(true); break;
+        case 'o': mouse.pointerMoved(-1, 5); break;
+        case 'i': mouse.pointerMoved(10, 10); break;
+        default: break;
+        }
+    }
+    EXPECT_EQ(have, c.want) << "have the reads' buttons on the left, want on the right";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MouseTracker, PendingPresses,
+    ::testing::Values(
+        PendingCase{"a held click", "rd1rru1r", {0, 1, 1, 0}},
+        PendingCase{"a click within one frame", "rd1u1rr", {0, 1, 0}},
+        PendingCase{"two clicks within one frame count once", "rd1u1d1u1rrr", {0, 1, 0, 0}},
+        PendingCase{"clicks a read apart each count, each a read later", "d1u1rd1u1rrd1u1rr", {1, 0, 1, 0, 1}},
+        PendingCase{"a click right after a quick one waits a read", "d1u1rd1rr", {1, 0, 1}},
+        PendingCase{"a quick click while another button is held", "d2rd1u1rr", {2, 3, 2}},
+        PendingCase{"two buttons tapped together", "d1d2u1u2rr", {3, 0}},
+        PendingCase{"focus lost after the click clears it", "d1u1fFr", {0}},
+        PendingCase{"a click over a letterbox bar is not a click", "od1u1ir", {0}},
+        PendingCase{"a read outside forgets the click", "d1u1orir", {-1, 0}},
+        PendingCase{"a press outside held into the screen stays held", "od1ir", {1}}),
+    ByWhat());
+
 TEST_F(Platform, SkippedSleepsReturnAtOnceAndAreCounted)
 {
     platform::windowless::setSkipSleeps(true);

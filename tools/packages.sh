@@ -35,3 +35,8 @@ windowsPackagingPackages=(nsis icoutils zip)
 # What testing the Windows build needs beyond making it and the Linux tests':
 # Wine, and unzip for the zip.
 windowsTestPackages=(wine wine64 unzip)
+
+# What apt installs beside the game's libraries on most machines, since it
+# installs recommended packages by default: the tests run the way players'
+# machines do. libdecor's cairo plugin draws the window's frame on Wayland.
+likelyPackages=(libdecor-0-plugin-1-cairo)

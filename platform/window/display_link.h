@@ -14,8 +14,10 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -67,6 +69,9 @@ public:
     // SDL built the window's frame anew (a switch of full screen): what the
     // link adds to it goes back on.
     virtual void frameRebuilt() {}
+    // Why the display took the window away (the connection broke, another
+    // program destroyed the window); empty while it is there. Any thread.
+    virtual std::string lost() const { return {}; }
     // Whether maximising the window is the request to switch to full screen
     // (the frame has a maximise button that can ask for it).
     virtual bool maximiseMeansFullScreen() const { return false; }
@@ -81,9 +86,19 @@ std::unique_ptr<DisplayLink> linkFor(SDL_Window* window);
 // file, compiled only into the builds that hold it.
 using LinkMaker = std::unique_ptr<DisplayLink> (*)(SDL_Window* window);
 std::unique_ptr<DisplayLink> x11Link(SDL_Window* window);
+std::unique_ptr<DisplayLink> waylandLink(SDL_Window* window);
 std::unique_ptr<DisplayLink> win32Link(SDL_Window* window);
 
-// SDL's alone, for any display.
-std::unique_ptr<DisplayLink> sdlLink(SDL_Window* window);
+// Why the window is lost, asked of the display's connection by any thread:
+// empty while it is there. SDL says so only from the window thread, which a
+// display library may keep from ever coming back once the display is gone.
+using LossProbe = std::function<std::string()>;
+
+// What the window is lost to when the display system ended the connection.
+inline constexpr const char* displayEndedReason = "the display closed: the display system ended the connection";
+
+// SDL's alone, for any display; lossProbe, where the display has one, tells
+// that it has gone.
+std::unique_ptr<DisplayLink> sdlLink(SDL_Window* window, LossProbe lossProbe = {});
 
 } // namespace platform

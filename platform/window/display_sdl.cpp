@@ -17,7 +17,7 @@ constexpr int tickMs = 10;
 
 class SdlLink final : public DisplayLink {
 public:
-    SdlLink() : wakeType_(SDL_RegisterEvents(1))
+    explicit SdlLink(LossProbe lossProbe) : lossProbe_(std::move(lossProbe)), wakeType_(SDL_RegisterEvents(1))
     {
         // The wait's own end-of-poll markers would only sit in the queue.
         SDL_EventState(SDL_POLLSENTINEL, SDL_IGNORE);
@@ -60,18 +60,21 @@ public:
 
     bool sdlButtons() const override { return true; }
 
+    std::string lost() const override { return lossProbe_ ? lossProbe_() : std::string(); }
+
 private:
     static constexpr Uint32 noType = static_cast<Uint32>(-1);
 
+    const LossProbe lossProbe_;            // asks the display whether it has gone, where it can be asked
     const Uint32 wakeType_;                // the wake event's type; noType when SDL had none to give
     std::atomic<bool> wakePending_{false}; // a wake event is in the queue
 };
 
 } // namespace
 
-std::unique_ptr<DisplayLink> sdlLink(SDL_Window*)
+std::unique_ptr<DisplayLink> sdlLink(SDL_Window*, LossProbe lossProbe)
 {
-    return std::make_unique<SdlLink>();
+    return std::make_unique<SdlLink>(std::move(lossProbe));
 }
 
 } // namespace platform

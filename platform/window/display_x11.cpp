@@ -5,10 +5,16 @@
 // together, and takes the buttons from X's events themselves. While a
 // button is held X gives the window the pointer by itself, release
 // included, so SDL's own capture (two round trips a click) stays off.
+//
+// Xlib's own handling of a broken connection or of an error (the window
+// destroyed by another program) prints and ends the process from the window
+// thread while the game's thread runs on; the link takes both over and says
+// the window is lost instead, for the game to end between frames.
 #include <SDL_syswm.h>
 #include <poll.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <thread>
 
@@ -27,6 +33,26 @@ constexpr auto upkeepPeriod = std::chrono::seconds(1);
 // How long a poll that failed is followed by a pause rather than a spin.
 constexpr auto pollFailurePause = std::chrono::milliseconds(10);
 
+// What Xlib's handlers, which know no link, tell the link; a process has one
+// window.
+std::atomic<::Window> watchedWindow{0};    // the game's window
+std::atomic<bool> windowDestroyed{false};  // a request met the window gone
+std::atomic<bool> connectionBroken{false}; // the connection to the server broke
+
+int noteError(Display*, XErrorEvent* error)
+{
+    // Other failed requests (SDL's own probing among them) cost nothing.
+    const bool gone = error->error_code == BadWindow || error->error_code == BadDrawable;
+    if (gone && error->resourceid == watchedWindow.load())
+        windowDestroyed = true;
+    return 0;
+}
+
+void noteBrokenConnection(Display*, void*)
+{
+    connectionBroken = true;
+}
+
 class X11Link final : public DisplayLink {
 public:
     X11Link(XlibCalls xlib, Display* display, ::Window window, int connection)
@@ -34,13 +60,17 @@ public:
     {
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        watchedWindow = window_;
+        windowDestroyed = false;
+        connectionBroken = false;
+        handlesErrors_ = xlib_.handleErrors(display_, noteError, noteBrokenConnection);
     }
 
     // Plain memory shared with the X server, rather than a texture drawn by
     // OpenGL on the CPU.
     void chooseSurface() override { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
 
-    bool ready() const { return doorbell_.fd() >= 0; }
+    bool ready() const { return doorbell_.fd() >= 0 && handlesErrors_; }
 
     void wake() override { doorbell_.ring(); }
 
@@ -71,7 +101,7 @@ public:
             doorbell_.clear();
         // 3. Something to read on the connection, or SDL's upkeep due. The
         //    doorbell alone brings a frame or a title: those need no read.
-        if ((waitFor[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0)
+        if ((waitFor[0].revents & (POLLIN | POLLERR | POLLHUP | POLLNVAL)) != 0)
             return true;
         return WindowClock::now() - lastRead_ >= upkeepPeriod;
     }
@@ -92,6 +122,8 @@ public:
         if (message == nullptr || message->subsystem != SDL_SYSWM_X11)
             return true;
         const XEvent& x = message->msg.x11.event;
+        if (x.type == DestroyNotify && x.xdestroywindow.window == window_)
+            windowDestroyed = true;
         if ((x.type != ButtonPress && x.type != ButtonRelease) || x.xbutton.window != window_)
             return true;
         if (const int bit = buttonBitOfX11(x.xbutton.button); bit != 0)
@@ -117,6 +149,15 @@ public:
         return SDL_Point{static_cast<int>(width), static_cast<int>(height)};
     }
 
+    std::string lost() const override
+    {
+        if (connectionBroken)
+            return "the display closed: the connection to the X server broke";
+        if (windowDestroyed)
+            return "the display closed: another program destroyed the window";
+        return {};
+    }
+
 private:
     XlibCalls xlib_;                                        // what SDL does not offer of the connection
     Display* display_;                                      // the X11 connection SDL opened
@@ -125,6 +166,7 @@ private:
     WakeSignal doorbell_;                                   // rung by the game's thread
     WindowClock::time_point lastRead_ = WindowClock::now(); // when SDL last read the connection
     bool sent_ = false;                                     // talking to the server since then may have read events
+    bool handlesErrors_ = false;                            // Xlib's errors come to the link, not its exits
 };
 
 } // namespace

@@ -38,6 +38,9 @@ using Clock = WindowClock;
 // How long a window manager gets to make the window fill the screen before
 // the switch counts as failed and the window returns.
 constexpr auto fullScreenGrace = std::chrono::milliseconds(1000);
+// How long the window thread gets to come back once its display is known to
+// be lost; one that does not is stuck in the display's library and is left.
+constexpr auto lostDisplayGrace = std::chrono::milliseconds(500);
 
 // SDL's word on what just failed, or what the caller says when SDL gives
 // none: a failure must never read as an empty string, which means success.
@@ -58,14 +61,18 @@ public:
     void screenReleased() override { link_->wake(); }
     void applyTitle(const std::string& title) override;
     void stop() override;
+    std::string lost() override;
 
 private:
-    enum class Phase { idle, opening, open, ended };
+    enum class Phase { idle, opening, open, lost, ended };
 
     // The window thread.
     void run();
     std::string openWindow();
     void closeWindow();
+    std::string displayGone() const;
+    bool windowThreadComesBack();
+    void waitForStopAfterLoss(const std::string& why);
     void service(bool readDisplay);
     void serviceEvent(const SDL_Event& event, MouseTracker& mouse, KeyQueue& keys);
     void serviceWindowEvent(const SDL_WindowEvent& event, MouseTracker& mouse, KeyQueue& keys);
@@ -81,6 +88,7 @@ private:
     std::condition_variable controlChanged_; // signalled whenever one of them changes
     Phase phase_ = Phase::idle;              // where the window thread is in its life
     std::string failure_;                    // why the window could not be opened
+    std::string lostReason_;                 // why the display took the window away, once it has
     bool stopRequested_ = false;             // the game's thread wants the window gone
     std::string requestedTitle_;             // the newest title asked for
     std::uint64_t titlesRequested_ = 0;      // titles asked for so far
@@ -102,6 +110,7 @@ private:
     SDL_Cursor* arrow_ = nullptr;                         // the ordinary arrow pointer
     WindowPainter painter_;                               // sends the shown frame's changes to the window
     bool toggleRequested_ = false;                        // Alt+Enter was pressed
+    bool displayEnded_ = false;                           // SDL reported the display's end (SDL_QUIT)
     std::optional<Clock::time_point> fullScreenDeadline_; // a switch to full screen awaits confirmation until then
     KeyTranslator keys_;                                  // the keyboard events as key queue entries
 };
@@ -118,6 +127,7 @@ std::string SdlWindow::start(ScreenHandoff& handoff)
         std::lock_guard guard(controlMutex_);
         phase_ = Phase::opening;
         failure_.clear();
+        lostReason_.clear();
         stopRequested_ = false;
         titlesRequested_ = titlesApplied_ = 0;
     }
@@ -151,10 +161,37 @@ void SdlWindow::stop()
         std::lock_guard guard(controlMutex_);
         stopRequested_ = true;
     }
+    controlChanged_.notify_all();
     if (link_)
         link_->wake();
+    if (!windowThreadComesBack()) {
+        // Joining would hang the game: the thread keeps the link it is in.
+        thread_.detach();
+        static_cast<void>(link_.release());
+        return;
+    }
     thread_.join();
     link_.reset();
+}
+
+bool SdlWindow::windowThreadComesBack()
+{
+    if (!link_ || link_->lost().empty())
+        return true;
+    std::unique_lock lock(controlMutex_);
+    return controlChanged_.wait_for(lock, lostDisplayGrace,
+                                    [this] { return phase_ == Phase::lost || phase_ == Phase::ended; });
+}
+
+std::string SdlWindow::lost()
+{
+    {
+        std::lock_guard guard(controlMutex_);
+        if (!lostReason_.empty() || phase_ != Phase::open)
+            return lostReason_;
+    }
+    // The window thread may be stuck where it met the loss: ask the display.
+    return link_->lost();
 }
 
 void SdlWindow::run()
@@ -173,6 +210,10 @@ void SdlWindow::run()
         // 1. Input into the mouse state and key queue, and the new frame
         //    compared with what the window shows, under the screen lock.
         service(readDisplay);
+        if (std::string why = displayGone(); !why.empty()) {
+            waitForStopAfterLoss(why);
+            return;
+        }
         // 2. A switch of full screen asked for, or one still settling.
         if (toggleRequested_) {
             toggleRequested_ = false;
@@ -240,6 +281,7 @@ std::string SdlWindow::openWindow()
 
     painter_.reset(width_, height_);
     toggleRequested_ = false;
+    displayEnded_ = false;
     fullScreenDeadline_.reset();
     keys_ = KeyTranslator{};
     return {};
@@ -254,6 +296,29 @@ void SdlWindow::closeWindow()
         SDL_FreeCursor(arrow_);
     arrow_ = nullptr;
     SDL_Quit();
+}
+
+std::string SdlWindow::displayGone() const
+{
+    if (std::string why = link_->lost(); !why.empty())
+        return why;
+    if (displayEnded_)
+        return displayEndedReason;
+    return {};
+}
+
+void SdlWindow::waitForStopAfterLoss(const std::string& why)
+{
+    // The window is gone with its display, and SDL is left as it is: closing
+    // it would talk to a dead connection, and SDL puts back the display
+    // library's own error handling first, which ends the process from this
+    // thread. The game reads the reason between frames and ends.
+    std::unique_lock lock(controlMutex_);
+    phase_ = Phase::lost;
+    lostReason_ = why;
+    controlChanged_.notify_all();
+    controlChanged_.wait(lock, [this] { return stopRequested_; });
+    phase_ = Phase::ended;
 }
 
 void SdlWindow::service(bool readDisplay)
@@ -303,10 +368,13 @@ void SdlWindow::serviceEvent(const SDL_Event& event, MouseTracker& mouse, KeyQue
         mouse.wheelTurned(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
         break;
     case SDL_WINDOWEVENT: serviceWindowEvent(event.window, mouse, keys); break;
-    default:
-        // SDL_QUIT cannot come from the window with the hints set above; the
-        // close request arrives as SDL_WINDOWEVENT_CLOSE. Keys are keys_'s.
+    case SDL_QUIT:
+        // With the hints set above no signal and no closed window makes this
+        // (the close request arrives as SDL_WINDOWEVENT_CLOSE): SDL sends it
+        // when the display's connection ends, as a Wayland compositor's does.
+        displayEnded_ = true;
         break;
+    default: break; // keys are keys_'s
     }
 }
 

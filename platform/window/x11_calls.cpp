@@ -14,6 +14,9 @@ bool XlibCalls::load()
     eventsQueued_ = reinterpret_cast<EventsQueued>(dlsym(library_, "XEventsQueued"));
     sync_ = reinterpret_cast<Sync>(dlsym(library_, "XSync"));
     getGeometry_ = reinterpret_cast<GetGeometry>(dlsym(library_, "XGetGeometry"));
+    setErrorHandler_ = reinterpret_cast<SetErrorHandler>(dlsym(library_, "XSetErrorHandler"));
+    setIoErrorHandler_ = reinterpret_cast<SetIoErrorHandler>(dlsym(library_, "XSetIOErrorHandler"));
+    setIoErrorExitHandler_ = reinterpret_cast<SetIoErrorExitHandler>(dlsym(library_, "XSetIOErrorExitHandler"));
     return true;
 }
 
@@ -26,6 +29,9 @@ XlibCalls& XlibCalls::operator=(XlibCalls&& other) noexcept
         eventsQueued_ = std::exchange(other.eventsQueued_, nullptr);
         sync_ = std::exchange(other.sync_, nullptr);
         getGeometry_ = std::exchange(other.getGeometry_, nullptr);
+        setErrorHandler_ = std::exchange(other.setErrorHandler_, nullptr);
+        setIoErrorHandler_ = std::exchange(other.setIoErrorHandler_, nullptr);
+        setIoErrorExitHandler_ = std::exchange(other.setIoErrorExitHandler_, nullptr);
     }
     return *this;
 }
@@ -39,6 +45,9 @@ void XlibCalls::unload()
     eventsQueued_ = nullptr;
     sync_ = nullptr;
     getGeometry_ = nullptr;
+    setErrorHandler_ = nullptr;
+    setIoErrorHandler_ = nullptr;
+    setIoErrorExitHandler_ = nullptr;
 }
 
 int XlibCalls::connection(Display* display) const
@@ -67,6 +76,27 @@ bool XlibCalls::size(Display* display, ::Window window, unsigned& width, unsigne
     unsigned border = 0;
     unsigned depth = 0;
     return getGeometry_(display, window, &root, &x, &y, &width, &height, &border, &depth) != 0;
+}
+
+namespace {
+
+// Xlib calls this first when the connection breaks; its default prints a
+// line of its own. The game says what happened in its own words.
+int quietConnectionLoss(Display*)
+{
+    return 0;
+}
+
+} // namespace
+
+bool XlibCalls::handleErrors(Display* display, ErrorHandler errors, ConnectionLostHandler connectionLost) const
+{
+    if (setErrorHandler_ == nullptr || setIoErrorHandler_ == nullptr || setIoErrorExitHandler_ == nullptr)
+        return false;
+    setErrorHandler_(errors);
+    setIoErrorHandler_(quietConnectionLoss);
+    setIoErrorExitHandler_(display, connectionLost, nullptr);
+    return true;
 }
 
 } // namespace platform

@@ -99,11 +99,14 @@ class XSession:
             raise AssertionError(f"screenshot has {len(data)} bytes, want {w * h * 3}")
         return Picture(w, data)
 
-    def click(self, window, x, y, button=1, hold=0.06):
+    def click(self, window, x, y, button=1, hold=0.0):
         """Presses and releases a button over (x, y) of the drawing area, held
-        long enough for a frame to see it (the game reads the button state
-        once a frame, so a quicker click can pass unseen)."""
+        for hold seconds; with none, the press and the release go back to
+        back, as a tap or a quick click does."""
         wx, wy, _, _ = self.geometry(window)
+        if hold == 0:
+            self.run("xdotool", "mousemove", str(wx + x), str(wy + y), "click", str(button))
+            return
         self.run("xdotool", "mousemove", str(wx + x), str(wy + y), "mousedown", str(button))
         time.sleep(hold)
         self.run("xdotool", "mouseup", str(button))

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """The real game in a real window on Xvfb, with the bundled pictures:
 it opens titled "Orvanel", a click beside the targets changes nothing, a
-click on a target scores within a second and shows that zone's "OW!!", a
-polite close request is ignored and Escape ends it with status 0.
+quick click (press and release back to back) on a target scores within a
+second and shows that zone's "OW!!", a polite close request is ignored and
+Escape ends it with status 0. When the X server ends, or another program
+destroys the window, the game ends with status 1 and one line saying so.
 
 usage: play_test.py GAME PICTURES_TOOL PICTURES_DIR"""
 
 import os
+import subprocess
 import sys
 import time
 
@@ -67,6 +70,34 @@ def label_ink(zone):
             for row in range(8) for col in range(8) if glyph[row] & (0x80 >> col)]
 
 
+LOST = {
+    "server": "Orvanel: the display closed: the connection to the X server broke; the game has ended",
+    "window": "Orvanel: the display closed: another program destroyed the window; the game has ended",
+}
+
+
+def check_display_gone(game, pictures, what):
+    """The game's display goes away under it: status 1 and the line, at once."""
+    with XSession() as x:
+        process = x.start([game], cwd=pictures)
+        window = x.find_window("Orvanel")
+        time.sleep(0.3)
+        started = time.monotonic()
+        if what == "server":
+            x.server.terminate()
+        else:
+            x.run("xdotool", "windowclose", window)
+        try:
+            status = process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"the game still runs 10 s after its display went away ({what})")
+        took = time.monotonic() - started
+        errors = process.stderr.read().decode().splitlines()
+        check(status == 1, f"{what} gone: exit status: have {status}, want 1 (stderr {errors})")
+        check(errors == [LOST[what]], f"{what} gone: stderr: have {errors}, want [{LOST[what]!r}]")
+        print(f"{what} gone: status 1 and the line after {took * 1000:.0f} ms")
+
+
 def main():
     game, tool, pictures = (os.path.abspath(arg) for arg in sys.argv[1:4])
     hits, miss = mask_points(tool, pictures)
@@ -110,6 +141,8 @@ def main():
         check(status == 0, f"exit status: have {status}, want 0")
         errors = process.stderr.read().decode()
         check(errors == "", f"stderr: have {errors!r}, want nothing")
+    check_display_gone(game, pictures, "server")
+    check_display_gone(game, pictures, "window")
     print("ok")
 
 

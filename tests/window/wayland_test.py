@@ -4,6 +4,7 @@ Wayland driver, on weston (nested in Xvfb, which gives it a seat; its
 headless backend has none, and SDL cannot start without one). The window
 shows the known frame, a changed frame reaches the screen (the game's wake
 crosses to a window thread asleep in SDL's own wait), and quit ends it with 0.
+Started again, it ends with 1 and one line when the compositor ends.
 
 usage: wayland_test.py WINDOW_CHECK   (needs weston, Xvfb and ImageMagick)"""
 
@@ -76,9 +77,10 @@ def main():
     with XSession() as x, tempfile.TemporaryDirectory() as runtime:
         os.chmod(runtime, 0o700)
         env = dict(x.env, XDG_RUNTIME_DIR=runtime)
-        x.processes.append(subprocess.Popen(
+        weston = subprocess.Popen(
             ["weston", "--backend=x11-backend.so", "--socket=orvanel-test", "--width=1280", "--height=1024",
-             "--no-config"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+             "--no-config"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        x.processes.append(weston)
         wait_for(lambda: os.path.exists(os.path.join(runtime, "orvanel-test")), 15, "weston")
         subprocess.run(["xdotool", "mousemove", str(POINTER[0]), str(POINTER[1])], env=x.env, check=True)
         client = dict(env, SDL_VIDEODRIVER="wayland", WAYLAND_DISPLAY="orvanel-test")
@@ -103,7 +105,20 @@ def main():
         app.stdin.flush()
         status = app.wait(timeout=10)
         assert status == 0, f"exit status: have {status}, want 0; it said {app.stderr.read().decode()[-3000:]}"
-    print(f"ok: the frame at {origin} on weston, the changed frame shown, status 0")
+
+        again = subprocess.Popen([program], env=client, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE)
+        x.processes.append(again)
+        line = again.stdout.readline().decode().strip()
+        assert line == "ready", f"window_check said {line!r}, want 'ready'; stderr {again.stderr.read()!r}"
+        weston.terminate()
+        status = again.wait(timeout=10)
+        errors = again.stderr.read().decode().splitlines()
+        want = "Orvanel: the display closed: the display system ended the connection; the game has ended"
+        assert status == 1, f"after weston ended: exit status: have {status}, want 1; stderr {errors}"
+        assert errors == [want], f"after weston ended: stderr: have {errors}, want [{want!r}]"
+    print(f"ok: the frame at {origin} on weston, the changed frame shown, status 0; "
+          "status 1 and the line when weston ended")
     return 0
 
 

@@ -6,8 +6,11 @@
 // and its bytes in hex). Reads commands from standard input: "title TEXT"
 // sets the title and answers "titled"; "quit" or the end of input ends the
 // process; "invert" turns the frame's colours over (each channel c becomes
-// 255 - c) and answers "inverted". The frame is drawn again every 18 ms, as
-// the game does.
+// 255 - c) and answers "inverted"; "pause" stops the mouse reads and answers
+// "paused", then each "read" takes one and prints it ("read X Y WHEEL BUTTONS
+// STATUS"), and "resume" goes back to a read a frame. The frame is drawn
+// again every 18 ms, as the game does. When the display takes the window
+// away it says why on standard error, as the game does, and exits with 1.
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -111,12 +114,13 @@ int main()
     Commands commands;
     platform::MouseReading shown{};
     bool anyShown = false;
+    bool paused = false;
     for (;;) {
         platform::lockScreen();
         platform::putImage(0, 0, *frame);
         platform::unlockScreen(0, -1);
 
-        const platform::MouseReading m = platform::readMouse();
+        const platform::MouseReading m = paused ? shown : platform::readMouse();
         if (!anyShown || m.x != shown.x || m.y != shown.y || m.wheel != shown.wheel || m.buttons != shown.buttons ||
             m.status != shown.status) {
             std::printf("mouse %d %d %d %d %d\n", m.x, m.y, m.wheel, m.buttons, m.status);
@@ -135,11 +139,23 @@ int main()
                 for (platform::Colour& pixel : frame->pixels)
                     pixel ^= 0x00FFFFFFu;
                 std::printf("inverted\n");
+            } else if (line == "pause") {
+                paused = true;
+                std::printf("paused\n");
+            } else if (line == "read") {
+                const platform::MouseReading r = platform::readMouse();
+                std::printf("read %d %d %d %d %d\n", r.x, r.y, r.wheel, r.buttons, r.status);
+            } else if (line == "resume") {
+                paused = false;
             } else if (line == "quit") {
                 commands.ended = true;
             }
         }
         std::fflush(stdout);
+        if (const std::string lost = platform::windowLost(); !lost.empty()) {
+            std::fprintf(stderr, "Orvanel: %s; the game has ended\n", lost.c_str());
+            platform::endProcess(1);
+        }
         if (commands.ended)
             platform::endProcess(0);
         platform::sleepMs(frameMs);

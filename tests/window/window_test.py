@@ -15,6 +15,12 @@ Usage: window_test.py PART WINDOW_CHECK
   focus        under openbox: a button held while another window takes the
                focus and released over it does not cost the next press (the
                X11 link's)
+  clicks       clicks however short are seen, each once, and two within one
+               read count as one
+  server_ends  the X server ending ends the program with status 1 and a line
+               (the X11 link's)
+  destroyed    another program destroying the window does the same (the
+               X11 link's)
 
 Needs Xvfb (xvfb), xdotool, openbox and python3-xlib. Every process it
 starts dies with it, and every wait has a time limit.
@@ -196,8 +202,8 @@ class Session:
                 return
             check(time.monotonic() < end, "openbox never framed a window")
 
-    def start_program(self):
-        self.app = self.spawn([self.program], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    def start_program(self, stderr=None):
+        self.app = self.spawn([self.program], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=stderr)
         threading.Thread(target=self.read_output, daemon=True).start()
         self.expect("ready", 15)
 
@@ -241,6 +247,22 @@ class Session:
                 if left <= 0:
                     seen = self.lines[-8:]
                     raise Failure(f"have {seen!r} last, want {wanted!r}")
+                self.lines_changed.wait(left)
+
+    def expect_prefix(self, prefix, timeout=3):
+        """Waits for a line starting with prefix after the cursor and moves past it."""
+        end = time.monotonic() + timeout
+        with self.lines_changed:
+            while True:
+                while self.cursor < len(self.lines):
+                    line = self.lines[self.cursor]
+                    check(line is not None, f"window_check ended while waiting for {prefix!r}...")
+                    self.cursor += 1
+                    if line.startswith(prefix):
+                        return line
+                left = end - time.monotonic()
+                if left <= 0:
+                    raise Failure(f"have {self.lines[-8:]!r} last, want a line starting {prefix!r}")
                 self.lines_changed.wait(left)
 
     def keys_until(self, sentinel, timeout=3):
@@ -698,8 +720,107 @@ def part_focus(program):
         s.stop()
 
 
+def part_clicks(program):
+    s = Session(program)
+    try:
+        s.start_x()
+        s.start_program()
+        s.find_window()
+        move(s, 100, 120)
+        s.expect("mouse 100 120 0 0 0")
+        # However short the hold, the press shows in one read and the release
+        # in a later one; "click" is xdotool's press and release back to back.
+        for hold_ms in (0, 1, 5, 10, 17, 40):
+            step(f"a click held {hold_ms} ms")
+            if hold_ms == 0:
+                s.xdotool("click", "1")
+            else:
+                s.xdotool("mousedown", "1", "sleep", str(hold_ms / 1000), "mouseup", "1")
+            s.expect("mouse 100 120 0 1 0")
+            s.expect("mouse 100 120 0 0 0")
+        step("a quick click of the right button")
+        s.xdotool("click", "3")
+        s.expect("mouse 100 120 0 2 0")
+        s.expect("mouse 100 120 0 0 0")
+
+        # With the reads under the test's control: two clicks between two
+        # reads are one press; a click after each read is a press each, the
+        # second shown once the first one's release has been read.
+        s.send(b"pause")
+        s.expect("paused")
+
+        def reads(count):
+            for _ in range(count):
+                s.send(b"read")
+            start = s.cursor
+            for _ in range(count):
+                s.expect_prefix("read ")
+            return [int(line.split()[4]) for line in s.lines[start:s.cursor] if line.startswith("read ")]
+
+        def sync():
+            # xdotool returns once its requests are sent; the window has them
+            # once a round trip through the server is done and a frame passed.
+            s.dpy.sync()
+            time.sleep(0.1)
+
+        step("two clicks between two reads")
+        reads(1)
+        s.xdotool("click", "--repeat", "2", "--delay", "1", "1")
+        sync()
+        have = reads(3)
+        check(have == [1, 0, 0], f"buttons of the reads after two quick clicks: have {have}, want [1, 0, 0]")
+        step("a click after each of two reads")
+        s.xdotool("click", "1")
+        sync()
+        first = reads(1)
+        s.xdotool("click", "1")
+        sync()
+        have = first + reads(3)
+        check(have == [1, 0, 1, 0], f"buttons of the reads around two clicks: have {have}, want [1, 0, 1, 0]")
+        s.send(b"resume")
+        s.quit_program()
+    finally:
+        s.stop()
+
+
+LOST_LINES = {
+    "server_ends": "Orvanel: the display closed: the connection to the X server broke; the game has ended",
+    "destroyed": "Orvanel: the display closed: another program destroyed the window; the game has ended",
+}
+
+
+def part_display_gone(program, part):
+    s = Session(program)
+    try:
+        s.start_x()
+        s.start_program(stderr=subprocess.PIPE)
+        s.find_window()
+        move(s, 100, 120)
+        s.expect("mouse 100 120 0 0 0")
+        step("the display goes away")
+        started = time.monotonic()
+        if part == "server_ends":
+            s.dpy.close()
+            s.xvfb.terminate()
+        else:
+            s.xdotool("windowclose", s.wid)
+        try:
+            code = s.app.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program still runs 10 s after its display went away")
+        took = time.monotonic() - started
+        err = s.app.stderr.read().decode("utf-8", "replace").splitlines()
+        step(f"ended with status {code} after {took:.2f} s")
+        check(code == 1, f"exit status: have {code}, want 1 (stderr {err})")
+        check(err == [LOST_LINES[part]], f"stderr: have {err}, want [{LOST_LINES[part]!r}]")
+    finally:
+        s.stop()
+
+
 PARTS = {"no_display": part_no_display, "window": part_window, "refused_full_screen": part_refused_full_screen,
-         "full_screen": part_full_screen, "repaint": part_repaint, "focus": part_focus}
+         "full_screen": part_full_screen, "repaint": part_repaint, "focus": part_focus, "clicks": part_clicks,
+         "server_ends": lambda program: part_display_gone(program, "server_ends"),
+         "destroyed": lambda program: part_display_gone(program, "destroyed")}
 
 
 def main():

@@ -11,7 +11,7 @@ Usage: wine_test.py PART ARGS...
                              next press
   game GAME_EXE PICTURES_EXE PICTURES_DIR
                              the game in a folder with a name beyond Latin-1:
-                             its pictures load, a click on a target scores and
+                             its pictures load, a quick click on a target scores and
                              shows its label, Escape ends it with 0
   zip ZIP                    unpacked, the game runs from its folder with no
                              DLL but SDL2.dll and the system's
@@ -302,7 +302,7 @@ def part_game(game, pictures_exe, pictures):
         target = next((x, y) for y in range(480) for x in range(low, high)
                       if all((x + dx, y + dy) in black for dx in range(-2, 3) for dy in range(-2, 3)))
 
-        step("the game in that folder: the scene, a hit, its label, Escape")
+        step("the game in that folder: the scene, a quick click's hit, its label, Escape")
         run = GameRun(["wine", game], folder)
         try:
             s = run.s
@@ -311,9 +311,8 @@ def part_game(game, pictures_exe, pictures):
             wait_for(lambda: run.shows(bmp_rgb(os.path.join(folder, "background.bmp"))), 10, "the scene")
             s.xdotool("mousemove", str(CENTRED[0] + target[0]), str(CENTRED[1] + target[1]))
             time.sleep(0.3)
-            s.xdotool("mousedown", "1")
-            time.sleep(0.08)
-            s.xdotool("mouseup", "1")
+            # A quick click: the press and the release back to back.
+            s.xdotool("click", "1")
             wait_for(lambda: s.title() == "Orvanel - 1", 3, "the title after a hit")
             left, top = LABELS[zone]
             ink = [(left + 8 * k + col, top + row) for k, glyph in enumerate(GLYPHS)
