@@ -210,10 +210,8 @@ void SdlWindow::run()
         // 1. Input into the mouse state and key queue, and the new frame
         //    compared with what the window shows, under the screen lock.
         service(readDisplay);
-        if (std::string why = displayGone(); !why.empty()) {
-            waitForStopAfterLoss(why);
-            return;
-        }
+        if (!displayGone().empty())
+            break;
         // 2. A switch of full screen asked for, or one still settling.
         if (toggleRequested_) {
             toggleRequested_ = false;
@@ -231,6 +229,12 @@ void SdlWindow::run()
         readDisplay = link_->wait(fullScreenDeadline_);
     }
 
+    // A display that went away, even while the game was ending, is not
+    // closed: see waitForStopAfterLoss.
+    if (std::string why = displayGone(); !why.empty()) {
+        waitForStopAfterLoss(why);
+        return;
+    }
     closeWindow();
     {
         std::lock_guard guard(controlMutex_);

@@ -234,35 +234,26 @@ class Session:
 
     def expect(self, wanted, timeout=3):
         """Waits for the line wanted after the cursor and moves past it."""
-        end = time.monotonic() + timeout
-        with self.lines_changed:
-            while True:
-                while self.cursor < len(self.lines):
-                    line = self.lines[self.cursor]
-                    check(line is not None, f"window_check ended while waiting for {wanted!r}")
-                    self.cursor += 1
-                    if line == wanted:
-                        return
-                left = end - time.monotonic()
-                if left <= 0:
-                    seen = self.lines[-8:]
-                    raise Failure(f"have {seen!r} last, want {wanted!r}")
-                self.lines_changed.wait(left)
+        return self.expect_matching(lambda line: line == wanted, repr(wanted), timeout)
 
     def expect_prefix(self, prefix, timeout=3):
-        """Waits for a line starting with prefix after the cursor and moves past it."""
+        """Waits for a line starting with prefix after the cursor, moves past
+        it and returns it."""
+        return self.expect_matching(lambda line: line.startswith(prefix), f"a line starting {prefix!r}", timeout)
+
+    def expect_matching(self, matches, what, timeout):
         end = time.monotonic() + timeout
         with self.lines_changed:
             while True:
                 while self.cursor < len(self.lines):
                     line = self.lines[self.cursor]
-                    check(line is not None, f"window_check ended while waiting for {prefix!r}...")
+                    check(line is not None, f"window_check ended while waiting for {what}")
                     self.cursor += 1
-                    if line.startswith(prefix):
+                    if matches(line):
                         return line
                 left = end - time.monotonic()
                 if left <= 0:
-                    raise Failure(f"have {self.lines[-8:]!r} last, want a line starting {prefix!r}")
+                    raise Failure(f"have {self.lines[-8:]!r} last, want {what}")
                 self.lines_changed.wait(left)
 
     def keys_until(self, sentinel, timeout=3):
