@@ -7,6 +7,7 @@
 #include "key_codes.h"
 #include "picture.h"
 #include "picture_advice.h"
+#include "platform.h"
 
 namespace orvanel {
 

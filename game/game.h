@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform.h"
+#include "platform_types.h"
 #include "rules.h"
 
 namespace orvanel {
