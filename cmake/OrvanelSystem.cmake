@@ -6,7 +6,7 @@
 #                     beside SDL's own, in the order it tries them (x11,
 #                     wayland, win32); empty on any other system, which runs
 #                     on SDL alone;
-#   ORVANEL_PACKAGING debian (the FHS layout for games, the launcher, the
+#   ORVANEL_PACKAGING debian (the FHS layout for games, the
 #                     desktop entry and manual pages), windows (one folder,
 #                     programs beside SDL2.dll, with their resources), or
 #                     none (the programs alone).

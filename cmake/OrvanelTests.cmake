@@ -18,6 +18,7 @@ include(GoogleTest)
 # The system's python: the X tests need Debian's python3-xlib, installed for
 # it alone.
 find_program(ORVANEL_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/RulesForPython.cmake)
 
 # orvanel_add_gtest(NAME SOURCES file... [LIBRARIES lib...] [DEFINITIONS def...] [DEPENDS target...])
 # A GoogleTest suite: one executable, each test its own CTest test, all
@@ -38,7 +39,8 @@ function(orvanel_add_gtest name)
 endfunction()
 
 # orvanel_add_script_test(NAME SCRIPT file [ARGS arg...] [LABELS label...] [TIMEOUT seconds])
-# A Python test program run by the system's python.
+# A Python test program run by the system's python, with the rules' numbers
+# (orvanel_rules) on its path.
 function(orvanel_add_script_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "SCRIPT;TIMEOUT" "ARGS;LABELS")
   if(NOT EXISTS "${arg_SCRIPT}" OR arg_UNPARSED_ARGUMENTS)
@@ -48,5 +50,6 @@ function(orvanel_add_script_test name)
     set(arg_TIMEOUT 120)
   endif()
   add_test(NAME ${name} COMMAND ${ORVANEL_PYTHON} ${arg_SCRIPT} ${arg_ARGS})
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "${arg_LABELS}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "${arg_LABELS}" ENVIRONMENT_MODIFICATION
+                                                  "PYTHONPATH=path_list_prepend:${PROJECT_BINARY_DIR}/py")
 endfunction()

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "file_source.h"
+#include "folders.h"
 #include "game.h"
 #include "key_codes.h"
 #include "picture.h"
@@ -14,12 +15,20 @@ namespace orvanel {
 namespace {
 
 // Loads a picture from the working folder into its image; what the player
-// should know about it (see startupLine) goes to stderr in one line.
+// should know about it (see startupLine, and for a mask maskStartupLine)
+// goes to stderr in one line.
 void loadOrTell(const char* fileName, bool isMask, platform::Image* image, const std::string& folder)
 {
     if (image == nullptr)
         return;
-    const std::string line = startupLine(fileName, isMask, folder, loadPicture(fileName, *image));
+    const PictureLoad load = loadPicture(fileName, *image);
+    std::string line;
+    if (load.fix == PictureFix::putAFileThere)
+        line = startupLine(fileName, isMask, folder, load, nameInOtherCase(platform::namesIn("."), fileName));
+    else
+        line = startupLine(fileName, isMask, folder, load);
+    if (line.empty() && isMask && load.status == PictureStatus::loaded)
+        line = maskStartupLine(fileName, folder, load, countHits(*image));
     if (!line.empty())
         std::fprintf(stderr, "%s\n", line.c_str());
 }

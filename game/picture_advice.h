@@ -4,7 +4,9 @@
 // screen does to the game.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "picture_status.h"
 
@@ -14,9 +16,27 @@ namespace orvanel {
 // kind of picture it holds; transparent parts become white.
 std::string exportCommand(const std::string& fileName);
 
+// The command that writes the named file again as a 24-bit BMP of only
+// pure black and white, whatever kind of picture it holds: transparent
+// parts white, then each pixel black when darker than middle grey.
+std::string maskCommand(const std::string& fileName);
+
+// The command that stretches the named picture to the screen's size (for a
+// mask, then pure black and white again).
+std::string resizeCommand(const std::string& fileName, bool isMask);
+
 // The load's advice (PictureFix) in words: what would make the file load,
-// with the command where there is one; "" when it loaded or nothing would.
-std::string fixInWords(const PictureLoad& load, const std::string& fileName);
+// with the command where there is one (for a mask, one that also makes it
+// pure black and white); "" when it loaded or nothing would.
+std::string fixInWords(const PictureLoad& load, const std::string& fileName, bool isMask = false);
+
+// Of the names a folder holds, the one that differs from fileName only in
+// case ("Background.BMP" for background.bmp); "" when none does.
+std::string nameInOtherCase(const std::vector<std::string>& names, const std::string& fileName);
+
+// What to do about a file found only under a name in another case:
+//   found Background.BMP: rename it to background.bmp
+std::string renameAdvice(const std::string& found, const std::string& fileName);
 
 // What a loaded picture of another size than the screen shows in the game:
 // for the scene where magenta shows and what is cut off, for the mask where
@@ -33,7 +53,34 @@ std::string sizeEffect(const PictureLoad& load, bool isMask);
 //   Orvanel: mask.bmp: not a picture the game reads (a PNG picture, not a
 //   BMP; save it as a 24-bit BMP: convert ...; in folder /home/me/scene);
 //   no target can be hit
-std::string startupLine(const std::string& fileName, bool isMask, const std::string& folder, const PictureLoad& load);
+// A file that could not be opened but is there under a name in another
+// case (otherCaseName) is told so: "found Background.BMP: rename it to
+// background.bmp".
+std::string startupLine(const std::string& fileName, bool isMask, const std::string& folder, const PictureLoad& load,
+                        const std::string& otherCaseName = {});
+
+// What the count of a loaded mask's hit pixels tells, "" when nothing is
+// wrong: none at all ("nothing in mask.bmp can be hit", and how to make
+// targets), or more than half the screen (black and white swapped? the
+// command that swaps them back).
+std::string hitCountAdvice(const std::string& fileName, std::int64_t hits);
+
+// What to do about a mask whose transparency the game does not see
+// (PictureLoad::unreadAlphaVaries): flatten it onto white.
+std::string unreadAlphaAdvice(const std::string& fileName);
+
+// The advice for a loaded mask that cannot work as its maker meant, "" when
+// none: its unread alpha first (which also skews its hit count), else its
+// hit count.
+std::string maskAdvice(const std::string& fileName, const PictureLoad& load, std::int64_t hits);
+
+// The game's start-up line for a loaded mask that maskAdvice finds wrong;
+// "" otherwise.
+std::string maskStartupLine(const std::string& fileName, const std::string& folder, const PictureLoad& load,
+                            std::int64_t hits);
+
+// The count of pixels of the image where a landing shot scores.
+std::int64_t countHits(const platform::Image& mask);
 
 // The rule for the mask and the command that makes a mask of only pure black
 // and white from any picture, for masks with pixels that look black but

@@ -139,7 +139,7 @@ std::optional<BmpHeader> readBmpHeader(platform::ByteSource& source, PictureLoad
 {
     const std::uint64_t size = source.size();
     if (size == 0)
-        return refuse(load, PictureStatus::notAPicture, "the file is empty");
+        return refuseUnknown(load, "the file is empty");
     constexpr std::uint64_t sizeFieldEnd = fileHeaderBytes + 4;
     const auto startLength = static_cast<std::size_t>(std::min(size, sizeFieldEnd));
     const std::uint8_t* start = source.bytes(0, startLength);
@@ -148,13 +148,13 @@ std::optional<BmpHeader> readBmpHeader(platform::ByteSource& source, PictureLoad
     if (start == nullptr)
         return refuse(load, PictureStatus::cannotOpen, source.failure());
     if (start[0] == rawDumpKindA || start[0] == rawDumpKindB)
-        return refuse(load, PictureStatus::notAPicture, "a raw image dump, which is not read");
+        return refuseUnknown(load, "a raw image dump, which is not read");
     if (const char* kind = otherKindOf(start, startLength))
         return refuse(load, PictureStatus::notAPicture, std::string(kind) + ", not a BMP");
     if (start[0] != 'B')
-        return refuse(load, PictureStatus::notAPicture, "does not start with \"B\", so it is no BMP picture");
+        return refuseUnknown(load, "does not start with \"B\", so it is no BMP picture");
     if (size >= 2 && start[1] != 'M')
-        return refuse(load, PictureStatus::notAPicture, "the signature is not \"BM\"");
+        return refuseUnknown(load, "the signature is not \"BM\"");
     if (size < sizeFieldEnd)
         return refuse(load, PictureStatus::endsTooEarly, "the file ends inside its header");
     const std::uint32_t infoBytes = le32(start + fileHeaderBytes);

@@ -27,6 +27,15 @@ std::pair<std::uint64_t, std::uint64_t> usableSize(const platform::Image& image)
     return {w, h};
 }
 
+// Whether the fourth byte of any of the count 4-byte pixels differs from first.
+bool fourthBytesVary(const std::uint8_t* pixels, std::size_t count, std::uint8_t first)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if (pixels[i * 4 + 3] != first)
+            return true;
+    return false;
+}
+
 // Places the uncompressed rows that land in the image, in the order the
 // file holds them, and sets load's status, cause and rows placed.
 void placeRows(platform::ByteSource& source, const BmpHeader& header, platform::Image& image, PictureLoad& load)
@@ -63,6 +72,8 @@ void placeRows(platform::ByteSource& source, const BmpHeader& header, platform::
         }
         const std::uint64_t imageRow = header.topDown ? fileRow : rows - 1 - fileRow;
         decoder.decode(src, image.pixels.data() + imageRow * imageWidth, static_cast<std::size_t>(columns));
+        if (decoder.layout == Layout::opaque32 && !load.unreadAlphaVaries)
+            load.unreadAlphaVaries = fourthBytesVary(src, static_cast<std::size_t>(columns), src[3]);
         ++load.rowsPlaced;
     }
     if (completeRows < rows) {

@@ -59,9 +59,14 @@
 //    the end-of-picture mark, 64 KiB at a time), so memory stays small for
 //    any size.
 //  - An image whose pixels do not match its size takes no pixel.
+//  - 32-bit pixels with the default masks and no alpha mask keep their
+//    fourth byte unread; when it is not the same in every pixel placed, the
+//    load says so (unreadAlphaVaries), for the advice to a modder.
 //  - Each refusal carries its advice (PictureFix): putAFileThere for a file
-//    that could not be opened, none for one that opened but could not be
-//    read, saveAs24Bit for notAPicture and saveAgainWhole for endsTooEarly.
+//    that could not be opened, exportAgain for one that opened but could
+//    not be read and for an empty file or one that is no picture of a kind
+//    the reader can name, saveAs24Bit for the other notAPicture and
+//    saveAgainWhole for endsTooEarly.
 #pragma once
 
 #include <cstdint>

@@ -16,12 +16,13 @@ enum class FileState { notOpened, opened };
 
 // The advice for a refusal: a picture put where no file could be opened, a
 // picture the reader does not take saved again as one it does, and a file
-// cut short copied again whole. Nothing helps a file that opened but could
-// not be read.
+// cut short copied again whole. A file that opened but could not be read is
+// made again: converting it would fail the same way.
 constexpr PictureFix chooseFix(PictureStatus status, FileState file)
 {
     switch (status) {
-    case PictureStatus::cannotOpen: return file == FileState::notOpened ? PictureFix::putAFileThere : PictureFix::none;
+    case PictureStatus::cannotOpen:
+        return file == FileState::notOpened ? PictureFix::putAFileThere : PictureFix::exportAgain;
     case PictureStatus::notAPicture: return PictureFix::saveAs24Bit;
     case PictureStatus::endsTooEarly: return PictureFix::saveAgainWhole;
     case PictureStatus::loaded: break;
@@ -38,6 +39,16 @@ inline std::nullopt_t refuse(PictureLoad& load, PictureStatus status, std::strin
     load.status = status;
     load.cause = std::move(cause);
     load.fix = chooseFix(status, file);
+    return std::nullopt;
+}
+
+// Refuses a file that is no picture of any kind the reader can name (empty,
+// or starting with other bytes than a picture's): no tool can convert it,
+// so the advice is to make it again.
+inline std::nullopt_t refuseUnknown(PictureLoad& load, std::string cause)
+{
+    refuse(load, PictureStatus::notAPicture, std::move(cause));
+    load.fix = PictureFix::exportAgain;
     return std::nullopt;
 }
 

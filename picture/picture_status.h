@@ -23,6 +23,7 @@ enum class PictureFix {
     saveAs24Bit,    // save or export the picture again as a 24-bit BMP
     saveAgainWhole, // the file is cut short: copy or export it again in full
     putAFileThere,  // no readable file of that name: put a BMP picture there
+    exportAgain,    // the file holds no picture anything could convert: make it again
 };
 
 // What a load found out, for the game and for the picture checker.
@@ -36,6 +37,10 @@ struct PictureLoad {
     int bitsPerPixel = 0;
     int compression = 0;
     int rowsPlaced = 0; // image rows written
+    // 32-bit pixels read without alpha (the file gives no alpha mask) whose
+    // fourth bytes are not all alike: an alpha the file's maker meant, which
+    // the game does not see.
+    bool unreadAlphaVaries = false;
 };
 
 // The result code of the load: 0 loaded, 2 cannot be opened, 3 otherwise.

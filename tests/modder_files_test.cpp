@@ -190,9 +190,9 @@ std::vector<SceneFile> sceneFiles()
          PictureStatus::notAPicture,
          -1,
          nullptr,
-         {"Orvanel: mask.bmp: not a picture the game reads (a PNG picture, not a BMP; save it as a 24-bit BMP: "
-          "convert mask.bmp -background white -alpha remove -type TrueColor BMP3:mask.bmp; in folder DIR); no "
-          "target can be hit"}},
+         {"Orvanel: mask.bmp: not a picture the game reads (a PNG picture, not a BMP; save it as a 24-bit BMP of "
+          "pure black and white: convert mask.bmp -background white -alpha remove -colorspace Gray -threshold 50% "
+          "-type TrueColor BMP3:mask.bmp; in folder DIR); no target can be hit"}},
         {"renamedJpeg",
          "background.bmp",
          converts("background.bmp", "scene.bmp JPEG:background.bmp"),

@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -764,7 +765,14 @@ TEST_P(BadFile, IsRejectedWithoutChangingAPixel)
     const PictureLoad result = load(c.file());
     EXPECT_EQ(result.status, c.status) << result.cause;
     EXPECT_NE(result.cause.find(c.causeHas), std::string::npos) << "cause: " << result.cause;
-    EXPECT_EQ(result.fix, c.status == notAPicture ? PictureFix::saveAs24Bit : PictureFix::saveAgainWhole);
+    // A file that is no picture of a kind the reader can name is made again;
+    // another refused picture is converted, or copied again whole.
+    const std::set<std::string_view> madeAgain = {"empty",     "firstByteNotB", "rawDumpFD",
+                                                  "rawDumpFE", "signatureBX",   "shortPng"};
+    const PictureFix want = c.status != notAPicture      ? PictureFix::saveAgainWhole
+                            : madeAgain.contains(c.name) ? PictureFix::exportAgain
+                                                         : PictureFix::saveAs24Bit;
+    EXPECT_EQ(result.fix, want);
     EXPECT_EQ(result.rowsPlaced, 0);
     EXPECT_TRUE(allMagenta(*image));
     EXPECT_EQ(platform::platformState().lockDepth, 0);

@@ -226,8 +226,8 @@ TEST_F(PicturesToolTest, WritesPngOrPamByTheNameAndRefusesOtherNames)
         std::string starts; // the file's first bytes; "" for no file
     } cases[] = {
         {"--overlay DIR", "overlay.png", 0, png},    {"--dump DIR/mask.bmp", "mask.png", 0, png},
-        {"--overlay DIR", "overlay.pam", 0, "P7\n"}, {"--overlay DIR", "overlay.bmp", 64, ""},
-        {"--dump DIR/mask.bmp", "mask", 64, ""},     {"--dump DIR/mask.bmp", "mask.PNG.txt", 64, ""},
+        {"--overlay DIR", "overlay.pam", 0, "P7\n"}, {"--overlay DIR", "overlay.bmp", 2, ""},
+        {"--dump DIR/mask.bmp", "mask", 2, ""},      {"--dump DIR/mask.bmp", "mask.PNG.txt", 2, ""},
     };
     for (const auto& c : cases) {
         std::string arguments = c.arguments;
@@ -264,14 +264,17 @@ TEST_F(PicturesToolTest, OverlayFramesTheLabelCellsAndDrawsTheirLetters)
     EXPECT_NE(pamPixel(pam, 190, 112), ink) << "no ink there: the scene shows";
 }
 
-TEST(PicturesToolUsage, HelpAndBadCommandLines)
+TEST(PicturesToolUsage, HelpVersionAndBadCommandLines)
 {
     const ToolRun help = runTool("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.output.find("64"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("usage: orvanel-pictures [DIR]"), std::string::npos) << help.output;
+    const ToolRun version = runTool("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "orvanel-pictures " ORVANEL_VERSION "\n");
     for (const char* arguments : {"--dump only-one", "--bogus", "one two", "--overlay a b c"}) {
         const ToolRun run = runTool(arguments);
-        EXPECT_EQ(run.status, 64) << arguments << ":\n" << run.output;
+        EXPECT_EQ(run.status, 2) << arguments << ":\n" << run.output;
         EXPECT_NE(run.output.find("usage:"), std::string::npos) << run.output;
     }
 }

@@ -262,7 +262,7 @@ TEST_F(Platform, TextClipsPerPixel)
 
 TEST_F(Platform, TextSkipsBytesWithoutGlyph)
 {
-    platform::drawText(10, 10, "a\x01\xff", red);
+    platform::drawText(10, 10, "b\x01\xff", red);
     EXPECT_EQ(rowsHolding(red), std::make_pair(-1, -1));
 }
 

@@ -228,4 +228,15 @@ TEST(ReplayHelp, PrintsTheUsageAndTheScriptFormat)
     EXPECT_EQ(script.frameCount, 32);
 }
 
+TEST(ReplayVersion, PrintsTheNameAndVersion)
+{
+    FILE* out = ::popen("'" ORVANEL_REPLAY "' --version", "r");
+    ASSERT_NE(out, nullptr);
+    char buffer[256] = {};
+    const std::string text = std::fgets(buffer, sizeof buffer, out) != nullptr ? buffer : "";
+    const int raw = ::pclose(out);
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0);
+    EXPECT_EQ(text, "orvanel-replay " ORVANEL_VERSION "\n");
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // The window's parts that need no window: the letterbox and pointer mapping,
-// the scaler, the shown frame and its changed bands, the title text.
+// the scaler, the shown frame and its changed bands, the title text and its
+// place in the bars of full screen.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bar_title.h"
 #include "letterbox.h"
 #include "scaler.h"
 #include "shown_frame.h"
@@ -219,6 +221,46 @@ TEST(TitleText, Utf8StaysAndOtherBytesAreLatin1)
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::displayTitle(c.title), c.want) << "title \"" << c.title << "\"";
+}
+
+TEST(BarTitle, LargestWholeScaleCentredInTheRoomiestBarOrNone)
+{
+    const struct {
+        int windowWidth, windowHeight;
+        const char* title;
+        Rect want; // the title's cells; empty for none
+        int scale;
+    } cases[] = {
+        // Bars above and below 85 pixels high: 10x is as tall as fits.
+        {1280, 1024, "Orvanel - 1", {200, 2, 880, 80}, 10},
+        // The same bars, a title too wide for 10x.
+        {1280, 1024, "Orvanel - 1234567", {28, 6, 1224, 72}, 9},
+        // Bars left and right 150 pixels wide: 1x is the most "Orvanel - 1" fits.
+        {1920, 1080, "Orvanel - 1", {31, 536, 88, 8}, 1},
+        {1920, 1080, "Orvanel", {19, 532, 112, 16}, 2},
+        // Side bars too narrow for a title of 19 characters at 1x.
+        {1366, 768, "Orvanel - 123456789", {0, 0, 0, 0}, 0},
+        // No bars at all, and bars under 8 pixels high.
+        {720, 480, "Orvanel", {0, 0, 0, 0}, 0},
+        {720, 494, "Orvanel", {0, 0, 0, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        const Rect picture = platform::letterbox(c.windowWidth, c.windowHeight, width, height);
+        const platform::BarTitle have = platform::placeBarTitle(c.windowWidth, c.windowHeight, picture, c.title);
+        EXPECT_EQ(show(have.area), show(c.want)) << c.windowWidth << "x" << c.windowHeight << " \"" << c.title << "\"";
+        EXPECT_EQ(have.scale, c.scale) << c.windowWidth << "x" << c.windowHeight << " \"" << c.title << "\"";
+    }
+}
+
+TEST(BarTitle, InkIsEachGlyphPixelAsASquareOfTheScale)
+{
+    // "!" at 3x from (30, 60): its top row is 0x30, columns 2 and 3.
+    const platform::BarTitle place{{30, 60, 24, 24}, 3};
+    const std::vector<Rect> ink = platform::titleInk(place, "!");
+    ASSERT_EQ(ink.size(), 18u); // the glyph's ink pixels: 2 + 4 + 4 + 4 + 2 + 0 + 2
+    EXPECT_EQ(show(ink[0]), show({36, 60, 3, 3}));
+    EXPECT_EQ(show(ink[1]), show({39, 60, 3, 3}));
+    EXPECT_TRUE(platform::titleInk({}, "Orvanel").empty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 # Sourced by play.sh and test.sh: installs the Debian packages named in
-# "$@" that are missing, with sudo when not root.
+# "$@" that are missing, with sudo when not root. With aptLog set, apt's
+# output goes to that file, not the terminal.
 installMissing() {
     local missing=()
     for package in "$@"; do
@@ -8,9 +9,20 @@ installMissing() {
     [ ${#missing[@]} -eq 0 ] && return 0
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    echo "Installing ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    local out=/dev/stdout
+    if [ -n "${aptLog:-}" ]; then
+        out=$aptLog
+        echo "Installing ${missing[*]} (apt's output in $aptLog)"
+    else
+        echo "Installing ${missing[*]}"
+    fi
+    if ! {
+        "${sudo[@]}" apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    } >>"$out" 2>&1; then
+        echo "Installing ${missing[*]} failed; apt's output is in ${aptLog:-the lines above}" >&2
+        return 1
+    fi
 }
 
 # What building the game needs (stb writes the tools' PNG pictures, scdoc makes

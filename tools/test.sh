@@ -19,7 +19,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 installMissing "${buildPackages[@]}" "${packagingPackages[@]}" "${windowsBuildPackages[@]}" \
     "${windowsPackagingPackages[@]}" "${windowsTestPackages[@]}" googletest libgtest-dev xvfb xauth xdotool x11-utils \
     imagemagick openbox python3 python3-xlib wmctrl clang clang-format libclang-rt-14-dev libbenchmark-dev libpng-dev \
-    pkg-config git desktop-file-utils appstream man-db shellcheck diffoscope-minimal weston \
+    pkg-config git desktop-file-utils appstream man-db diffoscope-minimal weston \
     "${likelyPackages[@]}"
 jobs=$(nproc)
 cd "$root"

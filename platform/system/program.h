@@ -1,6 +1,6 @@
 // A program's start on the operating system, one file of its own for each
-// (program_posix.cpp, program_windows.cpp): its arguments as UTF-8, and a
-// console that shows its lines.
+// (program_posix.cpp, program_windows.cpp): its arguments as UTF-8, a
+// console that shows its lines, and the folder its own file is in.
 #pragma once
 
 #include <string>
@@ -14,5 +14,9 @@ namespace platform::system {
 // the console it was started from, if any, and a console shows the UTF-8
 // the programs write.
 std::vector<std::string> startProgram(int argc, char** argv);
+
+// The absolute folder that holds the running program's file, in UTF-8;
+// "" when the system cannot tell.
+std::string programFolder();
 
 } // namespace platform::system

@@ -1,7 +1,8 @@
 // Starting on Windows: the arguments from the UTF-16 command line (argv is
 // in the system's code page, which cannot name every folder), a windowed
 // program's output to the console it was started from, and that console
-// set to show UTF-8 while the program runs.
+// set to show UTF-8 while the program runs; the program's own folder from
+// its module's UTF-16 name.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -65,6 +66,25 @@ std::vector<std::string> startProgram(int argc, char** argv)
         arguments.push_back(toUtf8(wide[i]));
     LocalFree(wide);
     return arguments;
+}
+
+std::string programFolder()
+{
+    // A name longer than the buffer comes back cut short: the buffer grows
+    // until it holds the whole name, up to the longest name Windows allows.
+    std::wstring name(MAX_PATH, L'\0');
+    while (name.size() <= 32768) {
+        const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (length == 0)
+            return {};
+        if (length < name.size()) {
+            name.resize(length);
+            const std::size_t slash = name.find_last_of(L"\\/");
+            return slash == std::wstring::npos ? std::string() : toUtf8(std::wstring_view(name).substr(0, slash));
+        }
+        name.resize(name.size() * 2);
+    }
+    return {};
 }
 
 } // namespace platform::system

@@ -457,6 +457,9 @@ bool SdlWindow::takeRequests()
     lock.unlock();
     SDL_SetWindowTitle(window_, displayTitle(title).c_str());
     link_->titleGiven();
+    // Full screen shows no title bar: its bars show the title instead, from
+    // the next present on.
+    painter_.setTitle(title);
     lock.lock();
     titlesApplied_ = ticket;
     controlChanged_.notify_all();

@@ -27,6 +27,17 @@ void WindowPainter::reset(int width, int height)
     surface_ = nullptr;
     place_ = {0, 0, width, height};
     repaintAll_ = true;
+    title_.clear();
+    titleChanged_ = false;
+    titleShown_ = {};
+}
+
+void WindowPainter::setTitle(const std::string& title)
+{
+    if (title == title_)
+        return;
+    title_ = title;
+    titleChanged_ = true;
 }
 
 void WindowPainter::windowResized(int windowWidth, int windowHeight)
@@ -58,15 +69,25 @@ bool WindowPainter::present(SDL_Window* window, ShownFrame& frame)
             converted_.assign(static_cast<std::size_t>(place_.w) * static_cast<std::size_t>(place_.h), 0);
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         draw({0, 0, width_, height_}, frame, surface);
+        titleShown_ = {};
+        drawTitle(surface);
         SDL_UpdateWindowSurface(window);
         frame.clearChanged();
         repaintAll_ = false;
         return true;
     }
-    // 3. Otherwise just the bands that differ from what the window shows.
-    if (!frame.anyChanged())
-        return false;
+    // 3. Otherwise just the bands that differ from what the window shows,
+    //    and the title where it changed.
     std::vector<SDL_Rect> sent;
+    if (titleChanged_) {
+        const Rect old = titleShown_;
+        if (const Rect painted = drawTitle(surface); painted.w > 0)
+            sent.push_back({painted.x, painted.y, painted.w, painted.h});
+        if (old.w > 0)
+            sent.push_back({old.x, old.y, old.w, old.h});
+    }
+    if (!frame.anyChanged() && sent.empty())
+        return false;
     for (const Rect& band : frame.changedBands(maxBandsPerFrame))
         if (const SDL_Rect rect = draw(band, frame, surface); rect.w > 0 && rect.h > 0)
             sent.push_back(rect);
@@ -75,6 +96,25 @@ bool WindowPainter::present(SDL_Window* window, ShownFrame& frame)
         return false;
     SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size()));
     return true;
+}
+
+Rect WindowPainter::drawTitle(SDL_Surface* surface)
+{
+    // The old title goes first: the new one may be shorter, or placed
+    // elsewhere.
+    if (titleShown_.w > 0) {
+        const SDL_Rect old{titleShown_.x, titleShown_.y, titleShown_.w, titleShown_.h};
+        SDL_FillRect(surface, &old, SDL_MapRGB(surface->format, 0, 0, 0));
+    }
+    titleChanged_ = false;
+    const BarTitle place = placeBarTitle(surface->w, surface->h, place_, title_);
+    titleShown_ = place.area;
+    const Uint32 ink = SDL_MapRGB(surface->format, 0xFF, 0xFF, 0xFF);
+    for (const Rect& square : titleInk(place, title_)) {
+        const SDL_Rect rect{square.x, square.y, square.w, square.h};
+        SDL_FillRect(surface, &rect, ink);
+    }
+    return place.area;
 }
 
 SDL_Rect WindowPainter::draw(const Rect& changed, const ShownFrame& frame, SDL_Surface* surface)

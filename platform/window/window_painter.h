@@ -2,13 +2,16 @@
 // display: everything after the window lost or moved its contents, else only
 // the bands that differ from what the window shows (a frame like the last
 // sends nothing). One to one in the window, scaled into the letterbox in
-// full screen. Runs on the window thread.
+// full screen, with the window's title in the bars. Runs on the window
+// thread.
 #pragma once
 
 #include <SDL_video.h>
 
+#include <string>
 #include <vector>
 
+#include "bar_title.h"
 #include "letterbox.h"
 #include "scaler.h"
 #include "shown_frame.h"
@@ -25,6 +28,9 @@ public:
     void windowResized(int windowWidth, int windowHeight);
     // The window lost or moved its contents: paint and send everything.
     void repaintAll() { repaintAll_ = true; }
+    // The window's title changed: the bars show the new one at the next
+    // present.
+    void setTitle(const std::string& title);
 
     // Sends what the frame changed (or everything, when asked or when the
     // window surface is new) and clears the frame's changes; true when it
@@ -36,6 +42,9 @@ public:
 
 private:
     SDL_Rect draw(const Rect& changed, const ShownFrame& frame, SDL_Surface* surface);
+    // Draws the title in the bars over what was there; the window area
+    // painted, empty when no bar has room for it.
+    Rect drawTitle(SDL_Surface* surface);
 
     int width_ = 0; // the picture's size
     int height_ = 0;
@@ -46,6 +55,9 @@ private:
     PictureScaler scaler_;          // draws the picture into place_ when that is not one to one
     std::vector<Colour> converted_; // the picture's place in ARGB, for a window of another layout
     bool repaintAll_ = true;        // paint and send everything at the next present
+    std::string title_;             // the window's title, for the bars
+    bool titleChanged_ = false;     // title_ is not yet what the bars show
+    Rect titleShown_{};             // where the bars show the title, empty for nowhere
 };
 
 } // namespace platform

@@ -5,9 +5,6 @@ import os
 import subprocess
 import tempfile
 
-# Zone limits on a target's x: zone 1 is x 0..259, and so on.
-ZONES = [(0, 260), (260, 390), (390, 500), (500, 720)]
-
 
 def read_pam(path):
     """Width, height and the R, G, B, A bytes of a PAM picture."""

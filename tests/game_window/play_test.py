@@ -15,11 +15,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support", "py"))
-from pictures import ZONES, hit_points  # noqa: E402
+from orvanel_rules import LABELS, ZONES  # noqa: E402
+from pictures import hit_points  # noqa: E402
 from xsession import XSession  # noqa: E402
 
-# Each zone's label corner.
-LABELS = [(190, 112), (386, 177), (474, 210), (600, 254)]
 # The label's glyph rows: O, W, !, ! (leftmost pixel the most significant bit).
 GLYPHS = [
     [0x38, 0x6C, 0xC6, 0xC6, 0xC6, 0x6C, 0x38, 0x00],

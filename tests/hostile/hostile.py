@@ -100,7 +100,8 @@ def case_huge_width(folder):
 
 def case_truncated(folder):
     write(folder, "background.bmp", truncated())
-    write(folder, "mask.bmp", mask1(WIDTH, HEIGHT, lambda x, y: True))
+    # One target, a square around the clicked point.
+    write(folder, "mask.bmp", mask1(WIDTH, HEIGHT, lambda x, y: abs(x - 200) < 40 and abs(y - 300) < 40))
 
 
 def case_pipe_and_device(folder):

@@ -6,8 +6,7 @@ usage: install_files_test.py CHECK ARGS...
                              icons, each PNG of the size its name says
   desktop FILE               desktop-file-validate has nothing to say
   metainfo FILE              appstreamcli validate --no-net passes
-  manual PAGE...             every page renders without a warning
-  launcher FILE              shellcheck finds nothing in the launcher"""
+  manual PAGE...             every page renders without a warning"""
 
 import os
 import re
@@ -68,8 +67,6 @@ def main():
                                silent=False)
     elif check == "manual":
         problems = [p for page in args for p in check_quiet(["man", "--warnings", "-l", page], page, silent=False)]
-    elif check == "launcher":
-        problems = check_quiet(["shellcheck", "-s", "sh", args[0]], "shellcheck", silent=True)
     else:
         sys.exit(__doc__)
     for problem in problems:

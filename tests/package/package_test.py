@@ -10,10 +10,10 @@ usage: package_test.py PACKAGE.deb
    from a folder holding other pictures: the bundled scene shows, the
    window's class is the entry's StartupWMClass, a click on a target scores
    and Escape ends it with status 0.
-3. The launcher from a terminal: in an empty folder it plays the bundled
+3. The game from a terminal: in an empty folder it plays the bundled
    scene; in a folder holding other pictures, or given that folder, it
-   plays those; --help, a missing folder and a bad command line answer at
-   once.
+   plays those; --help, --version, a missing folder and a bad command line
+   answer at once.
 4. dpkg removes it, and nothing it installed remains."""
 
 import configparser
@@ -33,7 +33,7 @@ from xsession import XSession  # noqa: E402
 
 PACKAGE = "orvanel"
 DESKTOP = "/usr/share/applications/orvanel.desktop"
-LAUNCHER = "/usr/games/orvanel"
+GAME = "/usr/games/orvanel"
 PICTURES_TOOL = "/usr/bin/orvanel-pictures"
 BUNDLED = "/usr/share/games/orvanel"
 WIDTH, HEIGHT = 720, 480
@@ -172,19 +172,20 @@ def check_installed_files(paths):
     return desktop
 
 
-def check_launcher_answers(empty):
-    """The launcher's answers that need no window: (arguments, status, what
-    it must say)."""
+def check_game_answers(empty):
+    """The game's answers that need no window: (arguments, status, what it
+    must say)."""
     missing = os.path.join(empty, "no-such-folder")
     cases = [
         (["--help"], 0, "usage: orvanel [DIR]"),
+        (["--version"], 0, "orvanel "),
         ([missing], 2, f"there is no folder '{missing}'"),
-        ([os.path.join(BUNDLED, "mask.bmp")], 2, "is not a folder"),
+        (["/etc/passwd"], 2, "is not a folder"),
         (["--fast"], 2, "unknown option '--fast'"),
         ([empty, empty], 2, "usage: orvanel [DIR]"),
     ]
     for args, want_status, want_words in cases:
-        result = run(LAUNCHER, *args, cwd=empty)
+        result = run(GAME, *args, cwd=empty)
         said = result.stdout + result.stderr
         check(result.returncode == want_status and want_words in said,
               f"orvanel {' '.join(args)}: have status {result.returncode} saying {said.strip()!r}, "
@@ -212,16 +213,16 @@ def main():
             write_other_pictures(other)
             other_scene = scene_of(other)
             other_hit = (100, 240)
-            check_launcher_answers(empty)
+            check_game_answers(empty)
             # Each game on a display of its own: Xvfb resets when its last
             # client leaves, and a game started during the reset finds no
             # display.
             games = [
                 (f"menu entry: {desktop['Exec']}, from a folder of other pictures", exec_line, other,
                  bundled_scene, bundled_hit, desktop["StartupWMClass"]),
-                ("orvanel in an empty folder", [LAUNCHER], empty, bundled_scene, bundled_hit, None),
-                ("orvanel in a folder of other pictures", [LAUNCHER], other, other_scene, other_hit, None),
-                ("orvanel DIR from an empty folder", [LAUNCHER, other], empty, other_scene, other_hit, None),
+                ("orvanel in an empty folder", [GAME], empty, bundled_scene, bundled_hit, None),
+                ("orvanel in a folder of other pictures", [GAME], other, other_scene, other_hit, None),
+                ("orvanel DIR from an empty folder", [GAME, other], empty, other_scene, other_hit, None),
             ]
             for name, command, cwd, scene, hit, wm_class in games:
                 print(name)

@@ -19,7 +19,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support", "py"))
-from pictures import ZONES, hit_points  # noqa: E402
+from orvanel_rules import ZONES  # noqa: E402
+from pictures import hit_points  # noqa: E402
 
 HEIGHT = 480
 # The frames a shot takes to land.

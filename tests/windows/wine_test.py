@@ -36,7 +36,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "window"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support", "py"))
 import window_test as w  # noqa: E402
-from pictures import ZONES, read_pam  # noqa: E402
+from bmp import scene24  # noqa: E402
+from orvanel_rules import LABELS, ZONES  # noqa: E402
+from pictures import read_pam  # noqa: E402
 from window_test import Failure, check, step, wait_for, wait_until_right  # noqa: E402
 
 # Wine's frame around a window's drawing area: the border on every side and
@@ -45,8 +47,7 @@ BORDER, CAPTION = 3, 19
 CLOSE_BOX_FROM_RIGHT, MAXIMISE_BOX_FROM_RIGHT = 13, 31
 # Where the drawing area of a window centred on the screen must be.
 CENTRED = ((w.SCREEN_W - w.WIDTH) // 2, (w.SCREEN_H - w.HEIGHT) // 2)
-# Each zone's label corner and its glyph rows (O, W, !, !).
-LABELS = [(190, 112), (386, 177), (474, 210), (600, 254)]
+# The label's glyph rows (O, W, !, !).
 GLYPHS = [[0x38, 0x6C, 0xC6, 0xC6, 0xC6, 0x6C, 0x38, 0x00], [0xC6, 0xC6, 0xC6, 0xD6, 0xFE, 0xEE, 0xC6, 0x00],
           [0x30, 0x78, 0x78, 0x78, 0x30, 0x00, 0x30, 0x00], [0x30, 0x78, 0x78, 0x78, 0x30, 0x00, 0x30, 0x00]]
 # A folder name no single-byte code page holds.
@@ -328,6 +329,33 @@ def part_game(game, pictures_exe, pictures):
             check(errors == "", f"the game said: {errors!r}")
         finally:
             run.stop()
+
+        step("the game's answers: --version, and an unknown option with status 2")
+        answered = subprocess.run(["wine", game, "--version"], env=env, capture_output=True, timeout=60)
+        said = answered.stdout.decode("utf-8").replace("\r\n", "\n")
+        check(answered.returncode == 0 and said.startswith("orvanel "),
+              f"orvanel.exe --version: have status {answered.returncode} saying {said!r}, want 0 and the version")
+        answered = subprocess.run(["wine", game, "--fast"], env=env, capture_output=True, timeout=60)
+        said = answered.stderr.decode("utf-8").replace("\r\n", "\n")
+        check(answered.returncode == 2 and "unknown option '--fast'" in said and "usage: orvanel" in said,
+              f"orvanel.exe --fast: have status {answered.returncode} saying {said!r}, want 2, the reason, the usage")
+
+        # Explorer starts the program a folder or file is dropped on with
+        # that item's whole Windows path. A scene of its own, for the
+        # bundled one beside the program not to pass for it.
+        with open(os.path.join(folder, "background.bmp"), "wb") as out:
+            out.write(scene24(w.WIDTH, w.HEIGHT, lambda x, y: (x * 255 // (w.WIDTH - 1), 90, y * 255 // (w.HEIGHT - 1))))
+        dos_folder = "Z:" + folder.replace("/", "\\")
+        for given in (dos_folder, dos_folder + "\\background.bmp"):
+            step(f"the game given {given} from another folder")
+            run = GameRun(["wine", game, given], os.path.dirname(folder))
+            try:
+                run.window()
+                wait_for(lambda: run.shows(bmp_rgb(os.path.join(folder, "background.bmp"))), 10, "the scene")
+                status = run.escape()
+                check(status == 0, f"exit status: have {status}, want 0")
+            finally:
+                run.stop()
 
         step("a missing mask is told, the folder named in UTF-8")
         os.remove(os.path.join(folder, "mask.bmp"))

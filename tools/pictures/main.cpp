@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis.h"
+#include "folders.h"
 #include "overlay.h"
 #include "pam.h"
 #include "picture.h"
@@ -17,6 +18,7 @@
 #include "png_writer.h"
 #include "rules.h"
 #include "system/program.h"
+#include "version.h"
 
 namespace orvanel::pictures {
 namespace {
@@ -26,12 +28,12 @@ using platform::Colour;
 // Exit statuses of the check, and of a command line this tool does not take.
 constexpr int checkPassed = 0;
 constexpr int checkFailed = 1;
-constexpr int usageError = 64;
+constexpr int usageError = 2;
 
 constexpr const char* usage = "usage: orvanel-pictures [DIR]\n"
                               "       orvanel-pictures --dump FILE OUT.png|OUT.pam\n"
                               "       orvanel-pictures --overlay DIR OUT.png|OUT.pam\n"
-                              "       orvanel-pictures --help\n";
+                              "       orvanel-pictures --help | --version\n";
 
 constexpr const char* help = "Checks the game's pictures by loading them exactly as the game does, each\n"
                              "into a fresh 720 x 480 image filled with opaque magenta, and tells what the\n"
@@ -60,7 +62,7 @@ constexpr const char* help = "Checks the game's pictures by loading them exactly
                              "    OUT cannot be written.\n"
                              "\n"
                              "OUT ending in .png is written as PNG, in .pam as PAM (RGB and alpha).\n"
-                             "A command line not of these forms, or another OUT, exits with status 64.\n";
+                             "A command line not of these forms, or another OUT, exits with status 2.\n";
 
 // One line: the file, the result in words, its cause, and what the header said.
 std::string describe(const std::string& name, const PictureLoad& load)
@@ -93,14 +95,33 @@ ScenePicture loadScenePicture(const std::string& path)
     return picture;
 }
 
-// The load's line, and under it the fix or what its size does to the game.
-void report(const ScenePicture& picture, bool isMask)
+// The file of a folder, both named in UTF-8 ("/" separates folders on every
+// system the game runs on).
+std::string inFolder(const std::string& folder, const char* file)
+{
+    if (folder.ends_with('/'))
+        return folder + file;
+    return folder + "/" + file;
+}
+
+// The load's line, and under it the fix or what its size does to the game
+// with the fix for that. A file missing under its own name but there in
+// another case is named, with the command that renames it.
+void report(const ScenePicture& picture, const std::string& folder, const char* fileName, bool isMask)
 {
     std::printf("%s\n", describe(picture.name, picture.load).c_str());
-    if (const std::string fix = fixInWords(picture.load, picture.name); !fix.empty())
+    const std::string found = picture.load.fix == PictureFix::putAFileThere
+                                  ? nameInOtherCase(platform::namesIn(folder), fileName)
+                                  : std::string();
+    if (!found.empty())
+        std::printf("  fix: %s: mv %s %s\n", renameAdvice(found, fileName).c_str(),
+                    inFolder(folder, found.c_str()).c_str(), picture.name.c_str());
+    else if (const std::string fix = fixInWords(picture.load, picture.name, isMask); !fix.empty())
         std::printf("  fix: %s\n", fix.c_str());
-    if (const std::string effect = sizeEffect(picture.load, isMask); !effect.empty())
+    if (const std::string effect = sizeEffect(picture.load, isMask); !effect.empty()) {
         std::printf("  warning: not %d x %d: %s\n", screenWidth, screenHeight, effect.c_str());
+        std::printf("    fix: %s\n", resizeCommand(picture.name, isMask).c_str());
+    }
 }
 
 // The x range of a zone (0 to 3) in words, from the zone limits.
@@ -147,28 +168,23 @@ void reportLabels(const std::array<LabelCheck, zoneCount>& labels)
     }
 }
 
-// The file of a folder, both named in UTF-8 ("/" separates folders on every
-// system the game runs on).
-std::string inFolder(const std::string& folder, const char* file)
-{
-    if (folder.ends_with('/'))
-        return folder + file;
-    return folder + "/" + file;
-}
-
 // Loads both pictures, prints the report and gives the check's exit status.
 int check(const std::string& dir, ScenePicture& background, ScenePicture& mask, MaskAnalysis& analysis,
           std::array<LabelCheck, zoneCount>& labels)
 {
     background = loadScenePicture(inFolder(dir, backgroundFile));
     mask = loadScenePicture(inFolder(dir, maskFile));
-    report(background, false);
-    report(mask, true);
+    report(background, dir, backgroundFile, false);
+    report(mask, dir, maskFile, true);
 
     analysis = analyseMask(*mask.image);
     labels = checkLabels(*background.image, *mask.image);
     reportZones(analysis);
     reportLabels(labels);
+    if (mask.load.status == PictureStatus::loaded) {
+        if (const std::string advice = maskAdvice(mask.name, mask.load, countHits(*mask.image)); !advice.empty())
+            std::printf("  warning: %s\n", advice.c_str());
+    }
     const long misleading = analysis.nearBlack + analysis.translucentBlack;
     if (misleading > 0) {
         std::printf("  warning: %ld mask pixels look black but never score (%ld near-black, %ld black with alpha "
@@ -214,7 +230,12 @@ bool save(const std::string& path, const platform::Image& image)
 int run(const std::vector<std::string_view>& args)
 {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(usage, stdout);
         std::fputs(help, stdout);
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf("orvanel-pictures %s\n", version);
         return 0;
     }
     const bool writes = args.size() == 3 && (args[0] == "--dump" || args[0] == "--overlay");
@@ -233,7 +254,8 @@ int run(const std::vector<std::string_view>& args)
     }
     if (writes && args[0] == "--dump") {
         const ScenePicture picture = loadScenePicture(std::string(args[1]));
-        report(picture, false);
+        const std::string file = platform::lastPart(picture.name);
+        report(picture, platform::folderOf(picture.name), file.c_str(), false);
         if (!save(std::string(args[2]), *picture.image))
             return checkFailed;
         return resultCode(picture.load.status);

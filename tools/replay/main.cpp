@@ -1,7 +1,8 @@
 // orvanel-replay SCRIPT [--frames DIR]: runs the real game windowless and
 // without sleeping, feeding each frame's input from SCRIPT, and prints one
 // line per frame: its number, the window title and the screen's CRC-32.
-// orvanel-replay --help prints the usage and the script format.
+// orvanel-replay --help prints the usage and the script format, --version
+// the version.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "platform.h"
 #include "script.h"
 #include "system/program.h"
+#include "version.h"
 #include "windowless.h"
 
 namespace {
@@ -72,7 +74,8 @@ int play(const orvanel::Script& script, const std::string& framesDir)
     return 0;
 }
 
-constexpr const char* usageLine = "usage: orvanel-replay SCRIPT [--frames DIR]\n";
+constexpr const char* usageLine = "usage: orvanel-replay SCRIPT [--frames DIR]\n"
+                                  "       orvanel-replay --help | --version\n";
 
 int usage()
 {
@@ -122,6 +125,10 @@ int main(int argc, char** argv)
     std::string framesDir; // where frame pictures go, "" for none
     if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h"))
         return help();
+    if (args.size() == 2 && args[1] == "--version") {
+        std::printf("orvanel-replay %s\n", orvanel::version);
+        return 0;
+    }
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--frames" && i + 1 < args.size())
             framesDir = args[++i];
