@@ -5,7 +5,7 @@ include_guard(GLOBAL)
 # GoogleTest as Debian builds it; for Windows and the web, built here from
 # the sources Debian ships (googletest), with the cross compiler, warnings
 # its own.
-if(WIN32 OR EMSCRIPTEN)
+if(ORVANEL_PACKAGING STREQUAL "windows" OR ORVANEL_PACKAGING STREQUAL "web")
   set(BUILD_GMOCK OFF CACHE BOOL "")
   set(INSTALL_GTEST OFF CACHE BOOL "")
   add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "picture.h"
+#include "picture_status.h"
 
 namespace orvanel {
 
