@@ -4,8 +4,9 @@
 #                     (opening files, the sleep, a program's start);
 #   ORVANEL_DISPLAYS  the display systems whose links the window holds
 #                     beside SDL's own, in the order it tries them (x11,
-#                     wayland, win32); empty on any other system, which runs
-#                     on SDL alone;
+#                     wayland, win32, web); empty on any other system, which
+#                     runs on SDL alone. The web's link also runs the window
+#                     thread's work on the page's own thread;
 #   ORVANEL_PACKAGING debian (the FHS layout for games, the
 #                     desktop entry and manual pages), windows (one folder,
 #                     programs beside SDL2.dll, with their resources), web
@@ -50,6 +51,9 @@ if(ORVANEL_WAYLAND)
 endif()
 if(WIN32)
   list(APPEND ORVANEL_DISPLAYS win32)
+endif()
+if(EMSCRIPTEN)
+  list(APPEND ORVANEL_DISPLAYS web)
 endif()
 
 if(WIN32)

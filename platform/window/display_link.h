@@ -5,7 +5,13 @@
 //  - display_win32.cpp: the frame gets its maximise button, which switches
 //    to full screen;
 //  - display_sdl.cpp: any display, through SDL alone: the thread sleeps in
-//    SDL_WaitEventTimeout and the game wakes it with an event it pushes.
+//    SDL_WaitEventTimeout and the game wakes it with an event it pushes;
+//  - display_web.cpp: a web page: the window thread's work runs on the
+//    page's own thread, where SDL and the canvas live, and its sleep is the
+//    browser's event loop; input wakes it as the page's events, the game by
+//    posting it a call. The page switches full screen itself.
+// Where the window thread's work runs is the WindowHost's: a thread of its
+// own (window_thread.cpp) or, on the web, the page's own (display_web.cpp).
 // A build holds the links of the display systems CMake chose for it
 // (cmake/OrvanelSystem.cmake) and SDL's; linkFor, in display_link.cpp, tries
 // them in turn for the window SDL opened, SDL's last.
@@ -75,7 +81,33 @@ public:
     // Whether maximising the window is the request to switch to full screen
     // (the frame has a maximise button that can ask for it).
     virtual bool maximiseMeansFullScreen() const { return false; }
+    // Switches full screen in or out where the display does it itself
+    // rather than SDL (a page); false where SDL is to do it.
+    virtual bool switchFullScreen() { return false; }
 };
+
+// The window thread's life in steps, each run where SDL lives.
+struct WindowWork {
+    std::function<bool()> open;     // opens the window; false when it could not (and closed what it opened)
+    std::function<bool(bool)> pass; // services the window once, reading the display first when told; false at its end
+    std::function<bool()> sleep;    // between passes: the link's wait; true when the next pass must read the display
+    std::function<void()> finish;   // after the last pass: closes the window
+};
+
+// Where the window thread's work runs: one kind a build, chosen by CMake
+// (cmake/OrvanelSystem.cmake). From the game's thread.
+class WindowHost {
+public:
+    virtual ~WindowHost() = default;
+    // Runs open, then pass until it returns false, then finish; returns at
+    // once.
+    virtual void start(WindowWork work) = 0;
+    // Returns once the work is over (open failed, or finish returned).
+    virtual void join() = 0;
+    // Leaves work stuck in the display's library to itself.
+    virtual void detach() = 0;
+};
+std::unique_ptr<WindowHost> windowHost();
 
 // The link for a window SDL has opened: the first of this build's display
 // systems' links that serves it, else SDL's alone.
@@ -88,6 +120,7 @@ using LinkMaker = std::unique_ptr<DisplayLink> (*)(SDL_Window* window);
 std::unique_ptr<DisplayLink> x11Link(SDL_Window* window);
 std::unique_ptr<DisplayLink> waylandLink(SDL_Window* window);
 std::unique_ptr<DisplayLink> win32Link(SDL_Window* window);
+std::unique_ptr<DisplayLink> webLink(SDL_Window* window);
 
 // Why the window is lost, asked of the display's connection by any thread:
 // empty while it is there. SDL says so only from the window thread, which a

@@ -1,6 +1,8 @@
-// The platform's window: an SDL2 window run by a thread of its own, which
+// The platform's window: an SDL2 window run by its window thread, which
 // shows the screen handed over to it and turns the window's events into the mouse state
-// and the key queue. Every SDL call in the process happens on that thread.
+// and the key queue. Every SDL call in the process happens on that thread:
+// a thread of its own, or on the web the page's own (WindowHost,
+// display_link.h).
 //
 // The thread sleeps until input comes or the game rings (a frame to show, a
 // title, the end), services at once and sends the display only the pixels
@@ -18,7 +20,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "display_link.h"
 #include "key_codes.h"
@@ -66,8 +67,10 @@ public:
 private:
     enum class Phase { idle, opening, open, lost, ended };
 
-    // The window thread.
-    void run();
+    // The window thread's steps (WindowWork).
+    bool opened();
+    bool pass(bool readDisplay);
+    void finish();
     std::string openWindow();
     void closeWindow();
     std::string displayGone() const;
@@ -95,7 +98,7 @@ private:
     std::uint64_t titlesApplied_ = 0;        // of those, how many the window has taken
 
     // --- the game's thread only ---
-    std::thread thread_; // the window thread, while it runs
+    std::unique_ptr<WindowHost> host_; // runs the window thread's steps, from start to stop
 
     // --- set by the window thread before the window counts as open, then
     // used by both: the game's thread only wakes it ---
@@ -131,14 +134,17 @@ std::string SdlWindow::start(ScreenHandoff& handoff)
         stopRequested_ = false;
         titlesRequested_ = titlesApplied_ = 0;
     }
-    thread_ = std::thread([this] { run(); });
+    host_ = windowHost();
+    host_->start({[this] { return opened(); }, [this](bool readDisplay) { return pass(readDisplay); },
+                  [this] { return link_->wait(fullScreenDeadline_); }, [this] { finish(); }});
     std::unique_lock lock(controlMutex_);
     controlChanged_.wait(lock, [this] { return phase_ != Phase::opening; });
     if (phase_ == Phase::open)
         return {};
     std::string reason = failure_.empty() ? std::string("the window thread ended") : failure_;
     lock.unlock();
-    thread_.join();
+    host_->join();
+    host_.reset();
     return reason;
 }
 
@@ -155,7 +161,7 @@ void SdlWindow::applyTitle(const std::string& title)
 
 void SdlWindow::stop()
 {
-    if (!thread_.joinable())
+    if (!host_)
         return;
     {
         std::lock_guard guard(controlMutex_);
@@ -166,11 +172,13 @@ void SdlWindow::stop()
         link_->wake();
     if (!windowThreadComesBack()) {
         // Joining would hang the game: the thread keeps the link it is in.
-        thread_.detach();
+        host_->detach();
+        host_.reset();
         static_cast<void>(link_.release());
         return;
     }
-    thread_.join();
+    host_->join();
+    host_.reset();
     link_.reset();
 }
 
@@ -194,7 +202,7 @@ std::string SdlWindow::lost()
     return link_->lost();
 }
 
-void SdlWindow::run()
+bool SdlWindow::opened()
 {
     const std::string failure = openWindow();
     {
@@ -203,32 +211,31 @@ void SdlWindow::run()
         failure_ = failure;
     }
     controlChanged_.notify_all();
-    if (!failure.empty())
-        return;
+    return failure.empty();
+}
 
-    for (bool readDisplay = true;;) {
-        // 1. Input into the mouse state and key queue, and the new frame
-        //    compared with what the window shows, under the screen lock.
-        service(readDisplay);
-        if (!displayGone().empty())
-            break;
-        // 2. A switch of full screen asked for, or one still settling.
-        if (toggleRequested_) {
-            toggleRequested_ = false;
-            toggleFullScreen();
-        }
-        checkFullScreen();
-        // 3. What changed, to the display, outside the lock.
-        if (painter_.present(window_, shown_))
-            link_->sentToDisplay();
-        // 4. A title to show, or the end.
-        if (!takeRequests())
-            break;
-        // 5. Sleep until input or the game's wake (or a switch of full
-        //    screen settles).
-        readDisplay = link_->wait(fullScreenDeadline_);
+bool SdlWindow::pass(bool readDisplay)
+{
+    // 1. Input into the mouse state and key queue, and the new frame
+    //    compared with what the window shows, under the screen lock.
+    service(readDisplay);
+    if (!displayGone().empty())
+        return false;
+    // 2. A switch of full screen asked for, or one still settling.
+    if (toggleRequested_) {
+        toggleRequested_ = false;
+        toggleFullScreen();
     }
+    checkFullScreen();
+    // 3. What changed, to the display, outside the lock.
+    if (painter_.present(window_, shown_))
+        link_->sentToDisplay();
+    // 4. A title to show, or the end.
+    return takeRequests();
+}
 
+void SdlWindow::finish()
+{
     // A display that went away, even while the game was ending, is not
     // closed: see waitForStopAfterLoss.
     if (std::string why = displayGone(); !why.empty()) {
@@ -468,6 +475,8 @@ bool SdlWindow::takeRequests()
 
 void SdlWindow::toggleFullScreen()
 {
+    if (link_->switchFullScreen())
+        return;
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     if (full || fullScreenDeadline_) {
         leaveFullScreen();
