@@ -54,6 +54,12 @@ windowsTestPackages=(wine wine64 unzip)
 # dpkg-source with the keys of Debian's uploaders for SDL2's Debian source.
 webBuildPackages=(cmake ninja-build emscripten googletest dpkg-dev debian-keyring)
 
+# What making the web page's zip needs beyond the web build, and what playing
+# it in a browser in the tests needs: Chromium, driven headless through its
+# driver by Python's Selenium.
+webPackagingPackages=(zip)
+webTestPackages=(chromium chromium-driver python3-selenium)
+
 # What apt installs beside the game's libraries on most machines, since it
 # installs recommended packages by default: the tests run the way players'
 # machines do. libdecor's cairo plugin draws the window's frame on Wayland.

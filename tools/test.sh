@@ -9,7 +9,9 @@
 #    from its menu entry and a terminal, and removed (as root),
 # 5. the Release build with every test and the benchmarks built,
 # 6. the web build (Debian's emscripten): its unit suites under Node, and its
-#    replay against the Release build's,
+#    replay against the Release build's; the web page's zip, built again
+#    elsewhere and byte for byte the same, then played in headless Chromium
+#    from the unpacked zip, served plainly and with the isolation headers,
 # 7. the Windows build (tools/package-windows.sh, with its tests): the zip
 #    and the installer built again elsewhere and byte for byte the same, then
 #    under Wine on Xvfb, in a fresh Wine prefix, the unit suites through CTest,
@@ -19,7 +21,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/tools/packages.sh"
 installMissing "${buildPackages[@]}" "${packagingPackages[@]}" "${windowsBuildPackages[@]}" \
-    "${windowsPackagingPackages[@]}" "${windowsTestPackages[@]}" "${webBuildPackages[@]}" googletest libgtest-dev \
+    "${windowsPackagingPackages[@]}" "${windowsTestPackages[@]}" "${webBuildPackages[@]}" \
+    "${webPackagingPackages[@]}" "${webTestPackages[@]}" googletest libgtest-dev \
     xvfb xauth xdotool x11-utils imagemagick openbox python3 python3-xlib wmctrl clang clang-format \
     libclang-rt-14-dev libbenchmark-dev libpng-dev pkg-config git desktop-file-utils appstream man-db \
     diffoscope-minimal weston "${likelyPackages[@]}"
@@ -74,6 +77,22 @@ echo "== the web build: its unit suites and its replay against the Release build
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 ORVANEL_SKIP_NOTHING=1 ctest --preset web -j "$jobs"
+
+echo "== the web page: built, built again the same, and played in headless Chromium"
+webZip=$("$root/tools/package-web.sh" | tail -n 1)
+webElsewhere=$(mktemp -d)
+cp "$webZip" "$webElsewhere/first.zip"
+ln -s "$root" "$webElsewhere/source"
+(umask 002 && TZ=Pacific/Kiritimati "$webElsewhere/source/tools/package-web.sh" "$webElsewhere/build" >/dev/null)
+if ! cmp "$webElsewhere/first.zip" "$webZip"; then
+    diffoscope --text - "$webElsewhere/first.zip" "$webZip" | head -n 200 || true
+    echo "test.sh: two builds of one commit made different web zips; above, what differs" >&2
+    exit 1
+fi
+sha256sum "$webZip"
+rm -rf "$webElsewhere"
+PYTHONPATH="$root/support/py:$root/build/py" /usr/bin/python3 "$root/tests/web/page_test.py" "$webZip" \
+    "$root/build/tools/orvanel-pictures" "$root/pictures"
 
 echo "== the Windows build: built, built again the same, and tested under Wine"
 ORVANEL_TESTS=ON "$root/tools/package-windows.sh" "$root/build-windows"

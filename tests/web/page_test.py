@@ -1,0 +1,214 @@
+"""The game's web page played in headless Chromium (Debian's chromium,
+driven by chromium-driver through python3-selenium), from the unpacked zip:
+served by a plain `python3 -m http.server`, where the page's service worker
+makes it cross-origin isolated, and by a server that sends the headers
+itself. In each: the canvas equals the bundled scene pixel for pixel; a
+click with no hold on a figure scores ("Orvanel - 1" in the page's title);
+Escape shows the end and "Play again" starts a new game.
+
+page_test.py ZIP ORVANEL_PICTURES PICTURES_FOLDER"""
+
+import base64
+import contextlib
+import functools
+import http.server
+import os
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import zipfile
+
+from orvanel_rules import SCREEN_H, SCREEN_W, ZONES
+from pictures import hit_points, read_pam
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+# Reads the canvas and compares it with the expected RGB bytes (base64):
+# how many pixels differ, and the first one's place, have and want.
+CANVAS_DIFF = """
+const want = Uint8Array.from(atob(arguments[0]), c => c.charCodeAt(0));
+const canvas = document.getElementById('canvas');
+const have = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+let count = 0, first = null;
+for (let i = 0, j = 0; j < want.length; i += 4, j += 3) {
+    if (have[i] !== want[j] || have[i + 1] !== want[j + 1] || have[i + 2] !== want[j + 2]) {
+        if (first === null)
+            first = [j / 3 % canvas.width, Math.floor(j / 3 / canvas.width),
+                     [have[i], have[i + 1], have[i + 2]], [want[j], want[j + 1], want[j + 2]]];
+        ++count;
+    }
+}
+return [canvas.width, canvas.height, count, first];
+"""
+
+failures = []
+
+
+def check(ok, message):
+    if not ok:
+        failures.append(message)
+        print("FAIL: " + message, flush=True)
+    return ok
+
+
+def wait_for(what, condition, timeout=20):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value or time.monotonic() > deadline:
+            return value
+        time.sleep(0.05)
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class IsolatingHandler(http.server.SimpleHTTPRequestHandler):
+    """A host that sends the cross-origin isolation headers itself."""
+
+    def end_headers(self):
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+        super().end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+@contextlib.contextmanager
+def plain_server(folder):
+    port = free_port()
+    server = subprocess.Popen([sys.executable, "-m", "http.server", str(port), "--bind", "127.0.0.1"], cwd=folder,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wait_for("the server", lambda: socket.socket().connect_ex(("127.0.0.1", port)) == 0, 10)
+        yield f"http://127.0.0.1:{port}/"
+    finally:
+        server.terminate()
+        server.wait()
+
+
+@contextlib.contextmanager
+def isolating_server(folder):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(IsolatingHandler, directory=folder))
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    try:
+        yield f"http://127.0.0.1:{server.server_address[1]}/"
+    finally:
+        server.shutdown()
+
+
+def browser():
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for argument in ("--headless=new", "--no-sandbox", "--window-size=1000,800", "--force-device-scale-factor=1",
+                     "--disable-gpu", "--disable-dev-shm-usage"):
+        options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+def canvas_diff(driver, scene):
+    return driver.execute_script(CANVAS_DIFF, scene)
+
+
+def shows_scene(driver, scene, timeout=20):
+    """Waits until the canvas is the scene; what differs when it never is."""
+    last = None
+
+    def same():
+        nonlocal last
+        last = canvas_diff(driver, scene)
+        return last[2] == 0
+
+    if wait_for("the scene", same, timeout):
+        return None
+    width, height, count, first = last
+    return f"{width}x{height} canvas, {count} pixels differ; first at {first[:2]}: have {first[2]}, want {first[3]}"
+
+
+def click_at(driver, x, y):
+    """A press and release with no hold, at the screen's pixel (x, y)."""
+    canvas = driver.find_element("id", "canvas")
+    ActionChains(driver, duration=0).move_to_element_with_offset(canvas, x - SCREEN_W // 2,
+                                                                 y - SCREEN_H // 2).click().perform()
+
+
+def play(driver, url, how, scene, target):
+    started = time.monotonic()
+    driver.get(url)
+    problem = lambda: driver.execute_script("return document.getElementById('problem').hidden ? '' : "
+                                            "document.getElementById('problem').textContent")
+    differs = shows_scene(driver, scene, 30)
+    if not check(differs is None, f"{how}: the canvas is not the bundled scene: {differs}; the page says "
+                                  f"{problem()!r}"):
+        return
+    print(f"{how}: the bundled scene, exact, {time.monotonic() - started:.1f} s after loading", flush=True)
+    check(driver.execute_script("return window.crossOriginIsolated"), f"{how}: the page is not cross-origin isolated")
+
+    click_at(driver, *target)
+    titled = wait_for("the score", lambda: driver.title == "Orvanel - 1", 10)
+    check(titled, f"{how}: a click with no hold at {target}: have title {driver.title!r}, want 'Orvanel - 1'")
+    shown = driver.find_element("id", "gameTitle").text
+    check(shown == driver.title, f"{how}: the title on the page: have {shown!r}, want {driver.title!r}")
+
+    ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+    ended = wait_for("the end", lambda: driver.execute_script(
+        "return document.getElementById('end').classList.contains('shown')"), 10)
+    if not check(ended, f"{how}: Escape: the page does not show the end"):
+        return
+    text = driver.find_element("id", "endText").text
+    check("the game has ended" in text.lower(), f"{how}: the end says {text!r}, want 'the game has ended'")
+    driver.find_element("id", "playAgain").click()
+    again = wait_for("a new game", lambda: driver.title == "Orvanel" and not driver.execute_script(
+        "return document.getElementById('end').classList.contains('shown')"), 10)
+    check(again, f"{how}: Play again: have title {driver.title!r}, want 'Orvanel' and the end hidden")
+    differs = shows_scene(driver, scene, 10)
+    check(differs is None, f"{how}: after Play again the canvas is not the bundled scene: {differs}")
+
+
+def main():
+    zip_path, pictures_tool, pictures = sys.argv[1:4]
+    with tempfile.TemporaryDirectory() as work:
+        site = os.path.join(work, "site")
+        with zipfile.ZipFile(zip_path) as archive:
+            check("index.html" in archive.namelist(), f"{zip_path} has no index.html at its top")
+            archive.extractall(site)
+        pam = os.path.join(work, "background.pam")
+        subprocess.run([pictures_tool, "--dump", os.path.join(pictures, "background.bmp"), pam],
+                       stdout=subprocess.DEVNULL, check=True)
+        width, height, rgba = read_pam(pam)
+        scene = base64.b64encode(bytes(b for i in range(0, len(rgba), 4) for b in rgba[i:i + 3])).decode()
+        black = hit_points(pictures_tool, os.path.join(pictures, "mask.bmp"))
+        low, high = ZONES[0]
+        target = next((x, y) for y in range(height) for x in range(low, high)
+                      if all((x + dx, y + dy) in black for dx in range(-2, 3) for dy in range(-2, 3)))
+
+        for how, serve in (("plain http.server", plain_server), ("with the headers", isolating_server)):
+            driver = browser()
+            try:
+                with serve(site) as url:
+                    play(driver, url, how, scene, target)
+                for entry in driver.get_log("browser"):
+                    if entry["level"] == "SEVERE" and "favicon" not in entry["message"]:
+                        print(f"{how}: console: {entry['message']}", flush=True)
+            finally:
+                driver.quit()
+    if failures:
+        print(f"page_test: {len(failures)} failed", flush=True)
+        return 1
+    print("page_test: the page plays in Chromium, served plainly and with the headers", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
