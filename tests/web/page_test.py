@@ -4,7 +4,9 @@ served by a plain `python3 -m http.server`, where the page's service worker
 makes it cross-origin isolated, and by a server that sends the headers
 itself. In each: the canvas equals the bundled scene pixel for pixel; a
 click with no hold on a figure scores ("Orvanel - 1" in the page's title);
-Escape shows the end and "Play again" starts a new game.
+Alt+Enter and the button go to full screen and Alt+Enter back; Escape shows
+the end and "Play again" starts a new game; the player's own scene through
+the file input shows its picture, and its broken mask its line on the page.
 
 page_test.py ZIP ORVANEL_PICTURES PICTURES_FOLDER"""
 
@@ -21,6 +23,7 @@ import threading
 import time
 import zipfile
 
+from bmp import scene24
 from orvanel_rules import SCREEN_H, SCREEN_W, ZONES
 from pictures import hit_points, read_pam
 from selenium import webdriver
@@ -161,6 +164,21 @@ def play(driver, url, how, scene, target):
     shown = driver.find_element("id", "gameTitle").text
     check(shown == driver.title, f"{how}: the title on the page: have {shown!r}, want {driver.title!r}")
 
+    full_screen = "return document.fullscreenElement ? document.fullscreenElement.id : ''"
+    alt_enter = lambda: ActionChains(driver).key_down(Keys.ALT).send_keys(Keys.ENTER).key_up(Keys.ALT).perform()
+    alt_enter()
+    check(wait_for("full screen", lambda: driver.execute_script(full_screen) == "stage", 5),
+          f"{how}: Alt+Enter: the page is not in full screen")
+    alt_enter()
+    check(wait_for("windowed", lambda: driver.execute_script(full_screen) == "", 5),
+          f"{how}: Alt+Enter again: the page is still in full screen")
+    driver.find_element("id", "fullScreen").click()
+    check(wait_for("full screen", lambda: driver.execute_script(full_screen) == "stage", 5),
+          f"{how}: the full-screen button: the page is not in full screen")
+    alt_enter()
+    check(wait_for("windowed", lambda: driver.execute_script(full_screen) == "", 5),
+          f"{how}: Alt+Enter after the button: the page is still in full screen")
+
     ActionChains(driver).send_keys(Keys.ESCAPE).perform()
     ended = wait_for("the end", lambda: driver.execute_script(
         "return document.getElementById('end').classList.contains('shown')"), 10)
@@ -174,6 +192,27 @@ def play(driver, url, how, scene, target):
     check(again, f"{how}: Play again: have title {driver.title!r}, want 'Orvanel' and the end hidden")
     differs = shows_scene(driver, scene, 10)
     check(differs is None, f"{how}: after Play again the canvas is not the bundled scene: {differs}")
+
+
+def own_scene(driver, how, folder):
+    """The player's own pictures through the file input: a one-colour scene
+    and a mask cut short, whose start-up line the page shows."""
+    colour = (200, 10, 30)
+    with open(os.path.join(folder, "background.bmp"), "wb") as picture:
+        picture.write(scene24(SCREEN_W, SCREEN_H, lambda x, y: colour))
+    with open(os.path.join(folder, "mask.bmp"), "wb") as picture:
+        picture.write(b"BM cut short")
+    ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+    wait_for("the end", lambda: driver.execute_script(
+        "return document.getElementById('end').classList.contains('shown')"), 10)
+    driver.find_element("id", "sceneFiles").send_keys(
+        os.path.join(folder, "background.bmp") + "\n" + os.path.join(folder, "mask.bmp"))
+    pixel = "return Array.from(document.getElementById('canvas').getContext('2d').getImageData(100, 100, 1, 1).data)"
+    shown = wait_for("the own scene", lambda: driver.execute_script(pixel)[:3] == list(colour), 10)
+    check(shown, f"{how}: the own scene: have pixel {driver.execute_script(pixel)[:3]}, want {list(colour)}")
+    lines = lambda: driver.find_element("id", "lines").text
+    said = wait_for("the mask's line", lambda: "mask.bmp" in lines(), 5)
+    check(said, f"{how}: the own scene's broken mask: the page says {lines()!r}, want its line about mask.bmp")
 
 
 def main():
@@ -198,6 +237,8 @@ def main():
             try:
                 with serve(site) as url:
                     play(driver, url, how, scene, target)
+                    if serve is plain_server:
+                        own_scene(driver, how, work)
                 for entry in driver.get_log("browser"):
                     if entry["level"] == "SEVERE" and "favicon" not in entry["message"]:
                         print(f"{how}: console: {entry['message']}", flush=True)
