@@ -27,7 +27,9 @@ std::string readBack(const std::string& word)
     wchar_t** wide = CommandLineToArgvW(line.c_str(), &count);
     if (wide == nullptr)
         return "(not read)";
-    const std::string text = count == 2 ? toUtf8(wide[1]) : "(" + std::to_string(count - 1) + " arguments)";
+    std::string text = "(not one argument)";
+    if (count == 2)
+        text = toUtf8(wide[1]);
     LocalFree(wide);
     return text;
 }
