@@ -72,5 +72,20 @@ TEST(WindowsCommands, MagickAndRenWithTheNamesQuoted)
               "BMP3:scene\\background.bmp");
 }
 
+TEST(WindowsCommands, TheGameNamesThePictureWithItsFolder)
+{
+    orvanel::PictureLoad load;
+    load.status = orvanel::PictureStatus::notAPicture;
+    load.fix = orvanel::PictureFix::saveAs24Bit;
+    const std::string line = orvanel::startupLine("mask.bmp", true, "C:\\Users\\Me\\my scene", load);
+    EXPECT_NE(line.find(": magick \"C:\\Users\\Me\\my scene\\mask.bmp\" -background"), std::string::npos)
+        << "have " << line;
+    load = {};
+    load.status = orvanel::PictureStatus::loaded;
+    const std::string noHits = orvanel::maskStartupLine("mask.bmp", "C:\\", load, 0);
+    EXPECT_NE(noHits.find("nothing in mask.bmp can be hit"), std::string::npos) << "have " << noHits;
+    EXPECT_NE(noHits.find(" BMP3:C:\\mask.bmp (in folder C:\\)"), std::string::npos) << "have " << noHits;
+}
+
 } // namespace
 } // namespace platform::system
