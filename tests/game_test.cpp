@@ -426,6 +426,9 @@ INSTANTIATE_TEST_SUITE_P(Game, FrameEnd,
                                                     escapeThenFifteenKeys(), 0}),
                          ByWhat());
 
+// The whole game ends its process, so its tests are death tests, where
+// GoogleTest has them (the web build's has none: WebAssembly cannot fork).
+#if GTEST_HAS_DEATH_TEST
 // The window the whole program opens below: it has the keys queued as it
 // opens and, when the game ends, tells how long the game slept and what it
 // showed last.
@@ -501,5 +504,6 @@ TEST_F(WholeGame, MissingPicturesAreToldAndLeaveMagenta)
                 "Orvanel: mask.bmp: cannot be opened.*; no target can be hit\r?\n"
                 "slept 18 ms, corner ffff00ff");
 }
+#endif
 
 } // namespace
