@@ -40,7 +40,9 @@ std::string rewriteCommand(const std::string& path, const std::string& steps)
 // darker than middle grey, else white.
 constexpr const char* blackAndWhite = "-colorspace Gray -threshold 50%";
 
-// The file of the folder, as the player's shell can name it from anywhere.
+// The file's name with its folder's, "/" between (every system takes it).
+// The game gives its absolute working folder, so that its commands work
+// wherever they are pasted.
 std::string inFolder(const std::string& folder, const std::string& fileName)
 {
     if (folder.ends_with('/') || folder.ends_with('\\'))
