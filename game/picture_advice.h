@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "picture_status.h"
+#include "platform_types.h"
 
 namespace orvanel {
 
