@@ -8,8 +8,9 @@
 #                     on SDL alone;
 #   ORVANEL_PACKAGING debian (the FHS layout for games, the
 #                     desktop entry and manual pages), windows (one folder,
-#                     programs beside SDL2.dll, with their resources), or
-#                     none (the programs alone).
+#                     programs beside SDL2.dll, with their resources), web
+#                     (WebAssembly programs that Node runs, their tests
+#                     under it), or none (the programs alone).
 include_guard(GLOBAL)
 
 if(WIN32)
@@ -53,7 +54,9 @@ endif()
 
 if(WIN32)
   set(ORVANEL_PACKAGING windows)
-elseif(UNIX AND NOT APPLE AND NOT ANDROID AND NOT EMSCRIPTEN)
+elseif(EMSCRIPTEN)
+  set(ORVANEL_PACKAGING web)
+elseif(UNIX AND NOT APPLE AND NOT ANDROID)
   set(ORVANEL_PACKAGING debian)
 else()
   set(ORVANEL_PACKAGING none)

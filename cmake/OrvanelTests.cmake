@@ -2,9 +2,10 @@
 # renamed or missing file stops the configure instead of dropping a suite.
 include_guard(GLOBAL)
 
-# GoogleTest as Debian builds it; for Windows, built here from the sources
-# Debian ships (googletest), with the cross compiler, warnings its own.
-if(ORVANEL_OS STREQUAL "windows")
+# GoogleTest as Debian builds it; for a cross build (Windows, the web), built
+# here from the sources Debian ships (googletest), with the cross compiler,
+# warnings its own.
+if(CMAKE_CROSSCOMPILING)
   set(BUILD_GMOCK OFF CACHE BOOL "")
   set(INSTALL_GTEST OFF CACHE BOOL "")
   add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
@@ -18,7 +19,6 @@ include(GoogleTest)
 # The system's python: the X tests need Debian's python3-xlib, installed for
 # it alone.
 find_program(ORVANEL_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
-include(${CMAKE_CURRENT_LIST_DIR}/RulesForPython.cmake)
 
 # orvanel_add_gtest(NAME SOURCES file... [LIBRARIES lib...] [DEFINITIONS def...] [DEPENDS target...])
 # A GoogleTest suite: one executable, each test its own CTest test, all

@@ -1,4 +1,4 @@
-# The rules' numbers for the Python test scripts, read from game/rules.h when
+# The rules' numbers for the Python test scripts and the benchmarks, read from game/rules.h when
 # CMake configures (again whenever rules.h changes), so they are written
 # once: orvanel_rules.py in the build's py/ folder, which every script test
 # finds on its PYTHONPATH. A rule that can no longer be read stops the
@@ -21,6 +21,9 @@ orvanel_rule(ORVANEL_SCREEN_HEIGHT "screenHeight = ([0-9]+);")
 orvanel_rule(limits "zoneLimits{([0-9, ]+)}")
 orvanel_rule(labels "labelPositions{{([{}0-9, ]+)}};")
 orvanel_rule(ORVANEL_LABEL_TEXT "labelText = \"([^\"]*)\";")
+orvanel_rule(ORVANEL_SCREEN_MIDDLE_X "screenMiddleX = ([0-9]+);")
+orvanel_rule(ORVANEL_SHOT_START_Y "startY = ([0-9.]+);")
+orvanel_rule(ORVANEL_EASING_DIVISOR "easingDivisor = ([0-9.]+);")
 
 # Zones as (low, high) x ranges, the last to the screen's edge.
 string(REPLACE " " "" limits "${limits}")

@@ -429,6 +429,9 @@ INSTANTIATE_TEST_SUITE_P(Game, FrameEnd,
                                                     escapeThenFifteenKeys(), 0}),
                          ByWhat());
 
+// The whole game's tests read what it wrote on stderr, which GoogleTest
+// cannot capture in the web build (Node writes it, past the descriptor).
+#ifndef __EMSCRIPTEN__
 // The window the whole program opens below: it has the keys queued as it
 // opens and, when the game ends, tells how long the game slept and what it
 // showed last.
@@ -537,5 +540,6 @@ TEST_F(WholeGame, MissingPicturesAreToldAndLeaveMagenta)
                                              "slept 18 ms, corner ffff00ff")))
         << played.errors;
 }
+#endif
 
 } // namespace

@@ -392,8 +392,9 @@ class GimpExport : public PictureTest, public ::testing::WithParamInterface<std:
 
 TEST_P(GimpExport, ReadsBlackAsOpaqueBlackAndTransparencyAsTheKindKeepsIt)
 {
-    const auto& [c, colourSpace] = GetParam();
-    const PictureLoad result = load(gimpFile(c, colourSpace));
+    // Not a structured binding: the web build's clang lets no lambda capture one.
+    const GimpCase& c = std::get<0>(GetParam());
+    const PictureLoad result = load(gimpFile(c, std::get<1>(GetParam())));
     EXPECT_EQ(result.status, PictureStatus::loaded) << result.cause;
     EXPECT_TRUE(imageIs(*image, 3, 2, [&](int x, int y) { return c.want[gimpRole(x, y)]; }));
 }

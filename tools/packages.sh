@@ -48,6 +48,12 @@ windowsPackagingPackages=(nsis icoutils zip)
 # Wine, and unzip for the zip.
 windowsTestPackages=(wine wine64 unzip)
 
+# What building the game for the web and running it under Node needs:
+# Debian's emscripten (with its Node, and the Node modules its optimiser
+# uses), GoogleTest's sources, built with it for the unit suites, and
+# dpkg-source with the keys of Debian's uploaders for SDL2's Debian source.
+webBuildPackages=(cmake ninja-build emscripten googletest dpkg-dev debian-keyring)
+
 # What apt installs beside the game's libraries on most machines, since it
 # installs recommended packages by default: the tests run the way players'
 # machines do. libdecor's cairo plugin draws the window's frame on Wayland.

@@ -8,7 +8,9 @@
 #    built again elsewhere and byte for byte the same, installed, played
 #    from its menu entry and a terminal, and removed (as root),
 # 5. the Release build with every test and the benchmarks built,
-# 6. the Windows build (tools/package-windows.sh, with its tests): the zip
+# 6. the web build (Debian's emscripten): its unit suites under Node, and its
+#    replay against the Release build's,
+# 7. the Windows build (tools/package-windows.sh, with its tests): the zip
 #    and the installer built again elsewhere and byte for byte the same, then
 #    under Wine on Xvfb, in a fresh Wine prefix, the unit suites through CTest,
 #    the window, the game, the replay against the Release build's, the zip
@@ -17,10 +19,10 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/tools/packages.sh"
 installMissing "${buildPackages[@]}" "${packagingPackages[@]}" "${windowsBuildPackages[@]}" \
-    "${windowsPackagingPackages[@]}" "${windowsTestPackages[@]}" googletest libgtest-dev xvfb xauth xdotool x11-utils \
-    imagemagick openbox python3 python3-xlib wmctrl clang clang-format libclang-rt-14-dev libbenchmark-dev libpng-dev \
-    pkg-config git desktop-file-utils appstream man-db diffoscope-minimal weston \
-    "${likelyPackages[@]}"
+    "${windowsPackagingPackages[@]}" "${windowsTestPackages[@]}" "${webBuildPackages[@]}" googletest libgtest-dev \
+    xvfb xauth xdotool x11-utils imagemagick openbox python3 python3-xlib wmctrl clang clang-format \
+    libclang-rt-14-dev libbenchmark-dev libpng-dev pkg-config git desktop-file-utils appstream man-db \
+    diffoscope-minimal weston "${likelyPackages[@]}"
 jobs=$(nproc)
 cd "$root"
 
@@ -67,6 +69,11 @@ echo "== the whole suite, Release"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
+
+echo "== the web build: its unit suites and its replay against the Release build's, under Node"
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+ORVANEL_SKIP_NOTHING=1 ctest --preset web -j "$jobs"
 
 echo "== the Windows build: built, built again the same, and tested under Wine"
 ORVANEL_TESTS=ON "$root/tools/package-windows.sh" "$root/build-windows"

@@ -1,14 +1,17 @@
 #!/usr/bin/python3
-"""The Windows replay against the Linux one: every frame's line (number,
-title, CRC-32 of the screen) of orvanel-replay.exe under Wine must be the
-Linux build's, byte for byte, for the same scripts and pictures.
+"""Another system's replay against the Linux one: every frame's line
+(number, title, CRC-32 of the screen) of orvanel-replay built for Windows
+(run under Wine) or for the web (run under Node) must be the Linux build's,
+byte for byte, for the same scripts and pictures.
 
-usage: replay_compare.py LINUX_REPLAY WINDOWS_REPLAY_EXE PICTURES_DIR
+usage: replay_compare.py LINUX_REPLAY PICTURES_DIR COMMAND...
+COMMAND runs the other build's replay: wine orvanel-replay.exe, or
+node --no-experimental-fetch orvanel-replay.js.
 
 The scripts: the README's hit on the penguin; a long game of steady clicks
 and bursts across every zone, with every button, the pointer leaving the
 window, keys and close requests; and both again over a small scene of our
-own with no mask. WINEPREFIX names the Wine prefix."""
+own with no mask. WINEPREFIX names the Wine prefix, for Wine."""
 
 import os
 import random
@@ -17,7 +20,7 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support", "py"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "py"))
 from bmp import scene24  # noqa: E402
 
 README_SCRIPT = "5* 213 149 0\n213 149 1\n25* 213 149 0\n213 149 0 esc\n"
@@ -52,11 +55,11 @@ def run(command, folder, env):
     return done.returncode, done.stdout.decode("latin-1").replace("\r\n", "\n").splitlines()
 
 
-def compare(name, linux, windows, folder, script, env):
+def compare(name, linux, other, folder, script, env):
     with open(os.path.join(folder, "script.txt"), "w") as file:
         file.write(script)
     want_status, want = run([linux], folder, env)
-    have_status, have = run(["wine", windows], folder, env)
+    have_status, have = run(other, folder, env)
     if want_status != 0 or not want:
         return f"{name}: the Linux replay failed (status {want_status})"
     for number, (h, w) in enumerate(zip(have, want), 1):
@@ -69,10 +72,11 @@ def compare(name, linux, windows, folder, script, env):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) < 4:
         print(__doc__, file=sys.stderr)
         return 2
-    linux, windows, pictures = (os.path.abspath(arg) for arg in sys.argv[1:])
+    linux, pictures = (os.path.abspath(arg) for arg in sys.argv[1:3])
+    other = sys.argv[3:]
     if not os.path.exists(linux):
         # CTest counts 77 as skipped, unless the whole suite is running.
         print(f"skipped: no Linux replay at {linux} (the release preset builds it)")
@@ -90,7 +94,7 @@ def main():
             file.write(scene24(300, 200, lambda x, y: (x % 256, y % 256, (x * y) % 256)))
         for folder in (bundled, small):
             for name, script in (("the README's hit", README_SCRIPT), ("a long game", long_game(7, 2000))):
-                failures.append(compare(f"{os.path.basename(folder)}: {name}", linux, windows, folder, script, env))
+                failures.append(compare(f"{os.path.basename(folder)}: {name}", linux, other, folder, script, env))
     failures = [f for f in failures if f]
     for failure in failures:
         print("FAIL " + failure, file=sys.stderr)
