@@ -1,6 +1,7 @@
 // drawScene: one whole frame drawn from the game's state: the scene, the
 // labels of recently hit zones, then every shot's disc.
 #include "game.h"
+#include "platform.h"
 
 namespace orvanel {
 

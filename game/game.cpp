@@ -8,6 +8,7 @@
 #include "key_codes.h"
 #include "picture.h"
 #include "picture_advice.h"
+#include "platform.h"
 
 namespace orvanel {
 
@@ -34,14 +35,14 @@ void loadOrTell(const char* fileName, bool isMask, platform::Image* image, const
 
 } // namespace
 
-void startGame(GameState& state)
+bool startGame(GameState& state)
 {
     // 1. The window and its screen; without them the game cannot be played.
     const platform::OpenResult screen = platform::openScreen(screenWidth, screenHeight, screenBitsPerPixel);
     if (!screen.ok) {
         std::fprintf(stderr, "Orvanel: cannot open a %dx%d window: %s\n", screenWidth, screenHeight,
                      screen.reason.c_str());
-        platform::endProcess(1);
+        return false;
     }
     // 2. The title the score will later extend.
     platform::setTitle(gameTitle);
@@ -52,6 +53,7 @@ void startGame(GameState& state)
     const std::string folder = platform::workingFolder();
     loadOrTell(backgroundFile, false, state.backgroundImage, folder);
     loadOrTell(maskFile, true, state.maskImage, folder);
+    return true;
 }
 
 bool runFrame(GameState& state)
@@ -69,17 +71,20 @@ bool runFrame(GameState& state)
     return platform::windowLost().empty();
 }
 
-void runGame()
+int runGame()
 {
+    // Too large for the stack; fresh for every game.
     static GameState state;
-    startGame(state);
+    state = GameState{};
+    if (!startGame(state))
+        return 1;
     while (runFrame(state)) {
     }
-    if (const std::string lost = platform::windowLost(); !lost.empty()) {
+    const std::string lost = platform::windowLost();
+    if (!lost.empty())
         std::fprintf(stderr, "Orvanel: %s; the game has ended\n", lost.c_str());
-        platform::endProcess(1);
-    }
-    platform::endProcess(0);
+    platform::closeScreen();
+    return lost.empty() ? 0 : 1;
 }
 
 } // namespace orvanel

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform.h"
+#include "platform_types.h"
 #include "rules.h"
 
 namespace orvanel {
@@ -33,9 +33,9 @@ struct GameState {
 };
 
 // Opens the window, sets the title, makes the two images and loads the
-// pictures from the working folder. Ends the process with status 1 when no
-// window can be opened.
-void startGame(GameState& state);
+// pictures from the working folder. False, with a line on stderr saying why,
+// when no window can be opened.
+[[nodiscard]] bool startGame(GameState& state);
 
 // One frame of game logic: read the mouse, throw on a fresh click, advance
 // the shots and land at most one, count down the labels.
@@ -49,8 +49,9 @@ void drawScene(const GameState& state);
 // took the window away.
 bool runFrame(GameState& state);
 
-// The whole program: start-up, then frames until Escape; exits with 0, or
-// with 1 and a line saying why when the display took the window away.
-[[noreturn]] void runGame();
+// The whole program: start-up, then frames until Escape, then the window
+// closed. Returns the process's exit status: 0, or 1 with a line saying why
+// when no window could be opened or the display took the window away.
+int runGame();
 
 } // namespace orvanel

@@ -31,5 +31,5 @@ int main(int argc, char** argv)
         return orvanel::usageStatus;
     }
     platform::installSdlWindow();
-    orvanel::runGame();
+    return orvanel::runGame();
 }

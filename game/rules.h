@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform.h"
+#include "platform_types.h"
 
 namespace orvanel {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game.h"
+#include "platform.h"
 
 namespace orvanel {
 

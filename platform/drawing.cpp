@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "font.h"
+#include "platform.h"
 #include "platform_state.h"
 
 namespace platform {
@@ -46,9 +47,9 @@ void putImage(float x, float y, const Image& image)
     const std::int64_t top = toPixel(y);
     // The overlap of the image with the screen, in screen coordinates.
     const std::int64_t x0 = std::max<std::int64_t>(left, 0);
-    const std::int64_t x1 = std::min<std::int64_t>(left + image.width, f.shared.width);
+    const std::int64_t x1 = std::min<std::int64_t>(left + image.width, f.handoff.width());
     const std::int64_t y0 = std::max<std::int64_t>(top, 0);
-    const std::int64_t y1 = std::min<std::int64_t>(top + image.height, f.shared.height);
+    const std::int64_t y1 = std::min<std::int64_t>(top + image.height, f.handoff.height());
     if (x0 >= x1 || y0 >= y1)
         return;
     const auto columns = static_cast<std::size_t>(x1 - x0);
@@ -76,13 +77,13 @@ void putImage(float x, float y, const Image& image)
         //    were need no look from the window.
         const auto count = static_cast<std::size_t>(to - from + 1);
         const Colour* source = image.pixels.data() + (row - top) * image.width + (from - left);
-        Colour* target = f.shared.pixels.data() + row * f.shared.width + from;
+        Colour* target = f.handoff.pixels().data() + row * f.handoff.width() + from;
         if (std::memcmp(source, target, count * sizeof(Colour)) == 0)
             continue;
         std::copy_n(source, count, target);
-        f.shared.noteRewritten(static_cast<int>(row), static_cast<int>(from), static_cast<int>(to));
+        f.handoff.noteRewritten(static_cast<int>(row), static_cast<int>(from), static_cast<int>(to));
     }
-    f.shared.markRows(static_cast<int>(y0), static_cast<int>(y1 - 1));
+    f.handoff.markRows(static_cast<int>(y0), static_cast<int>(y1 - 1));
 }
 
 void drawText(float x, float y, std::string_view text, Colour colour)
@@ -91,35 +92,35 @@ void drawText(float x, float y, std::string_view text, Colour colour)
     NestedLock lock;
     const std::int64_t left = toPixel(x);
     const std::int64_t top = toPixel(y);
-    if (top + 8 <= 0 || top >= f.shared.height)
+    if (top + 8 <= 0 || top >= f.handoff.height())
         return;
     for (std::size_t k = 0; k < text.size(); ++k) {
         const std::int64_t cellLeft = left + 8 * static_cast<std::int64_t>(k);
-        if (cellLeft >= f.shared.width)
+        if (cellLeft >= f.handoff.width())
             break;
         if (cellLeft + 8 <= 0)
             continue;
         const Glyph& glyph = glyphFor(static_cast<unsigned char>(text[k]));
         for (int row = 0; row < 8; ++row) {
             const std::int64_t sy = top + row;
-            if (sy < 0 || sy >= f.shared.height)
+            if (sy < 0 || sy >= f.handoff.height())
                 continue;
             for (int column = 0; column < 8; ++column) {
                 const std::int64_t sx = cellLeft + column;
-                if ((glyph[static_cast<std::size_t>(row)] & (0x80u >> column)) && sx >= 0 && sx < f.shared.width)
-                    f.shared.pixels[static_cast<std::size_t>(sy * f.shared.width + sx)] = colour;
+                if ((glyph[static_cast<std::size_t>(row)] & (0x80u >> column)) && sx >= 0 && sx < f.handoff.width())
+                    f.handoff.pixels()[static_cast<std::size_t>(sy * f.handoff.width() + sx)] = colour;
             }
         }
     }
     const std::int64_t firstRow = std::max<std::int64_t>(top, 0);
-    const std::int64_t lastRow = std::min<std::int64_t>(top + 7, f.shared.height - 1);
+    const std::int64_t lastRow = std::min<std::int64_t>(top + 7, f.handoff.height() - 1);
     const std::int64_t firstColumn = std::max<std::int64_t>(left, 0);
     const std::int64_t lastColumn =
-        std::min<std::int64_t>(left + 8 * static_cast<std::int64_t>(text.size()) - 1, f.shared.width - 1);
+        std::min<std::int64_t>(left + 8 * static_cast<std::int64_t>(text.size()) - 1, f.handoff.width() - 1);
     if (firstColumn <= lastColumn)
         for (std::int64_t row = firstRow; row <= lastRow; ++row)
             drewOver(static_cast<int>(row), static_cast<int>(firstColumn), static_cast<int>(lastColumn));
-    f.shared.markRows(static_cast<int>(firstRow), static_cast<int>(lastRow));
+    f.handoff.markRows(static_cast<int>(firstRow), static_cast<int>(lastRow));
 }
 
 namespace {
@@ -194,7 +195,7 @@ void fillCircle(float cx, float cy, float radius, Colour colour)
 {
     PlatformState& f = platformState();
     const double r = radius;
-    if (!(r > 0) || f.shared.height <= 0)
+    if (!(r > 0) || f.handoff.height() <= 0)
         return;
     NestedLock lock;
     const std::int64_t centreX = toPixel(cx);
@@ -204,10 +205,10 @@ void fillCircle(float cx, float cy, float radius, Colour colour)
     const double reach = std::floor(std::min(r, farAway));
     const auto rowsAbove = static_cast<std::int64_t>(reach);
     const std::int64_t firstRow = std::max<std::int64_t>(centreY - rowsAbove, 0);
-    const std::int64_t lastRow = std::min<std::int64_t>(centreY + rowsAbove, f.shared.height - 1);
+    const std::int64_t lastRow = std::min<std::int64_t>(centreY + rowsAbove, f.handoff.height() - 1);
     if (firstRow > lastRow)
         return;
-    const std::int64_t lastColumn = f.shared.width - 1;
+    const std::int64_t lastColumn = f.handoff.width() - 1;
     // Each run ends at the circle's edge: the middle row spans
     // trunc(cx - r)..trunc(cx + r), row dy spans trunc(cx -+ sqrt(r^2 - dy^2)).
     auto fillRow = [&](std::int64_t row, std::int64_t from, std::int64_t to) {
@@ -215,7 +216,8 @@ void fillCircle(float cx, float cy, float radius, Colour colour)
         to = std::min(to, lastColumn);
         if (from > to)
             return;
-        fillRun(f.shared.pixels.data() + row * f.shared.width + from, static_cast<std::size_t>(to - from + 1), colour);
+        fillRun(f.handoff.pixels().data() + row * f.handoff.width() + from, static_cast<std::size_t>(to - from + 1),
+                colour);
         drewOver(static_cast<int>(row), static_cast<int>(from), static_cast<int>(to));
     };
     if (r <= maxCachedRadius) {
@@ -234,7 +236,7 @@ void fillCircle(float cx, float cy, float radius, Colour colour)
             fillRow(row, clampedTrunc(centre - w, 0, lastColumn), clampedTrunc(centre + w, 0, lastColumn));
         }
     }
-    f.shared.markRows(static_cast<int>(firstRow), static_cast<int>(lastRow));
+    f.handoff.markRows(static_cast<int>(firstRow), static_cast<int>(lastRow));
 }
 
 Colour readPixel(const Image* image, float x, float y)

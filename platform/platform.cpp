@@ -1,13 +1,14 @@
 // The platform's spine: the screen and its lock, images, the title, the
 // mouse and key reads, sleep and the end of the process. The drawing
 // operations are in drawing.cpp, the windowless driver in windowless.cpp.
-#include "platform_state.h"
+#include "platform.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform_state.h"
 #include "system/sleep.h"
 
 namespace platform {
@@ -38,31 +39,22 @@ void drewOver(int row, int left, int right)
 {
     PlatformState& f = platformState();
     f.drawnOver.add(row, left, right);
-    f.shared.noteRewritten(row, left, right);
+    f.handoff.noteRewritten(row, left, right);
+}
+
+NestedLock::NestedLock()
+{
+    lockScreen();
+}
+
+NestedLock::~NestedLock()
+{
+    unlockScreen();
 }
 
 void installWindowBackend(std::unique_ptr<WindowBackend> backend)
 {
     platformState().backend = std::move(backend);
-}
-
-void SharedScreen::markRows(int first, int last)
-{
-    if (height <= 0)
-        return;
-    if (first < 0)
-        first = 0;
-    if (last < 0 || last >= height)
-        last = height - 1;
-    if (first > last)
-        return;
-    if (!anyMarked()) {
-        changedFirst = first;
-        changedLast = last;
-    } else {
-        changedFirst = std::min(changedFirst, first);
-        changedLast = std::max(changedLast, last);
-    }
 }
 
 OpenResult openScreen(int width, int height, int bitsPerPixel)
@@ -75,20 +67,13 @@ OpenResult openScreen(int width, int height, int bitsPerPixel)
     if (width <= 0 || height <= 0 || width > maxSide || height > maxSide)
         return {false, "unsupported screen size"};
     {
-        std::lock_guard guard(f.shared.lock);
-        f.shared.width = width;
-        f.shared.height = height;
-        f.shared.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFF000000u);
-        f.shared.rewritten.reset(height);
+        std::lock_guard guard(f.handoff);
+        f.handoff.open(width, height);
         f.rowSources.assign(static_cast<std::size_t>(height), RowSource{});
         f.drawnOver.reset(height);
-        f.shared.changedFirst = 0;
-        f.shared.changedLast = height - 1;
-        f.shared.mouse = MouseTracker(width, height);
-        f.shared.keys.clear();
     }
     if (f.backend) {
-        std::string reason = f.backend->start(f.shared);
+        std::string reason = f.backend->start(f.handoff);
         if (!reason.empty())
             return {false, reason};
     }
@@ -98,12 +83,12 @@ OpenResult openScreen(int width, int height, int bitsPerPixel)
 
 int screenWidth()
 {
-    return platformState().screenOpen ? platformState().shared.width : 0;
+    return platformState().screenOpen ? platformState().handoff.width() : 0;
 }
 
 int screenHeight()
 {
-    return platformState().screenOpen ? platformState().shared.height : 0;
+    return platformState().screenOpen ? platformState().handoff.height() : 0;
 }
 
 void setTitle(std::string_view newTitle)
@@ -138,7 +123,7 @@ void lockScreen()
 {
     PlatformState& f = platformState();
     if (f.lockDepth++ == 0)
-        f.shared.lock.lock();
+        f.handoff.lock();
 }
 
 void unlockScreen(int firstRow, int lastRow)
@@ -146,7 +131,7 @@ void unlockScreen(int firstRow, int lastRow)
     PlatformState& f = platformState();
     if (f.lockDepth == 0)
         return;
-    f.shared.markRows(firstRow, lastRow);
+    f.handoff.markRows(firstRow, lastRow);
     unlockScreen();
 }
 
@@ -158,8 +143,8 @@ void unlockScreen()
     // The outermost unlock: a frame with rows that changed goes to the
     // window at once rather than at its next tick; a frame like the last
     // (every row put over itself) needs no waking at all.
-    const bool changed = f.shared.anyToShow();
-    f.shared.lock.unlock();
+    const bool changed = f.handoff.anyToShow();
+    f.handoff.unlock();
     if (changed && f.backend && f.screenOpen)
         f.backend->screenReleased();
 }
@@ -170,7 +155,7 @@ MouseReading readMouse()
     if (!f.screenOpen)
         return MouseReading{};
     NestedLock lock;
-    return f.shared.mouse.read();
+    return f.handoff.readMouse();
 }
 
 std::string readKey()
@@ -179,7 +164,7 @@ std::string readKey()
     if (!f.screenOpen)
         return {};
     NestedLock lock;
-    return f.shared.keys.pop();
+    return f.handoff.takeKey();
 }
 
 void sleepMs(int milliseconds)
@@ -198,7 +183,7 @@ std::string windowLost()
     return f.screenOpen && f.backend ? f.backend->lost() : std::string();
 }
 
-void endProcess(int status)
+void closeScreen()
 {
     PlatformState& f = platformState();
     while (f.lockDepth > 0)
@@ -206,13 +191,18 @@ void endProcess(int status)
     if (f.backend)
         f.backend->stop();
     f.screenOpen = false;
+}
+
+void endProcess(int status)
+{
+    closeScreen();
     std::fflush(nullptr);
     std::exit(status);
 }
 
 const std::vector<Colour>& screenPixels()
 {
-    return platformState().shared.pixels;
+    return platformState().handoff.pixels();
 }
 
 } // namespace platform

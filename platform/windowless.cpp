@@ -1,6 +1,7 @@
 // Driving the platform without a window (windowless.h).
 #include "windowless.h"
 
+#include "platform.h"
 #include "platform_state.h"
 
 namespace platform::windowless {
@@ -12,15 +13,10 @@ void resetPlatform()
         unlockScreen();
     if (f.backend && f.screenOpen)
         f.backend->stop();
-    std::lock_guard guard(f.shared.lock);
-    f.shared.width = f.shared.height = 0;
-    f.shared.pixels.clear();
-    f.shared.rewritten.reset(0);
+    std::lock_guard guard(f.handoff);
+    f.handoff.close();
     f.rowSources.clear();
     f.drawnOver.reset(0);
-    f.shared.clearMarks();
-    f.shared.mouse = MouseTracker();
-    f.shared.keys.clear();
     f.screenOpen = false;
     f.title.clear();
     f.images.clear();
@@ -31,8 +27,8 @@ void resetPlatform()
 void feedInput(const std::function<void(MouseTracker&, KeyQueue&)>& feed)
 {
     PlatformState& f = platformState();
-    std::lock_guard guard(f.shared.lock);
-    feed(f.shared.mouse, f.shared.keys);
+    std::lock_guard guard(f.handoff);
+    feed(f.handoff.mouse(), f.handoff.keys());
 }
 
 void setPointer(int x, int y, int buttons)

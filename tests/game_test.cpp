@@ -6,9 +6,12 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -426,9 +429,9 @@ INSTANTIATE_TEST_SUITE_P(Game, FrameEnd,
                                                     escapeThenFifteenKeys(), 0}),
                          ByWhat());
 
-// The whole game ends its process, so its tests are death tests, where
-// GoogleTest has them (the web build's has none: WebAssembly cannot fork).
-#if GTEST_HAS_DEATH_TEST
+// The whole game's tests read what it wrote on stderr, which GoogleTest
+// cannot capture in the web build (Node writes it, past the descriptor).
+#ifndef __EMSCRIPTEN__
 // The window the whole program opens below: it has the keys queued as it
 // opens and, when the game ends, tells how long the game slept and what it
 // showed last.
@@ -436,12 +439,12 @@ class KeyedWindow : public platform::WindowBackend {
 public:
     explicit KeyedWindow(std::vector<std::string> keys) : keys(std::move(keys)) {}
 
-    std::string start(platform::SharedScreen& shared) override
+    std::string start(platform::ScreenHandoff& handoff) override
     {
-        screen = &shared;
-        std::lock_guard guard(shared.lock);
+        screen = &handoff;
+        std::lock_guard guard(handoff);
         for (const std::string& key : keys)
-            shared.keys.push(key);
+            handoff.keys().push(key);
         return {};
     }
     void screenReleased() override {}
@@ -449,60 +452,93 @@ public:
     void stop() override
     {
         std::fprintf(stderr, "slept %lld ms, corner %08x, title %s\n",
-                     static_cast<long long>(platform::windowless::skippedSleepMs()), screen->pixels[0],
+                     static_cast<long long>(platform::windowless::skippedSleepMs()), screen->pixels()[0],
                      platform::title().c_str());
     }
 
 private:
-    std::vector<std::string> keys;            // queued when the window opens
-    platform::SharedScreen* screen = nullptr; // what the game showed
+    std::vector<std::string> keys;             // queued when the window opens
+    platform::ScreenHandoff* screen = nullptr; // what the game showed
 };
 
-// The whole program, in a child process: start-up in an empty folder, the
-// frames and the exit.
+// The whole program as main runs it: start-up in an empty folder, the
+// frames, the window closed and the exit status returned.
 class WholeGame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
         folder = std::filesystem::temp_directory_path() /
                  ("orvanel-game-test-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         std::filesystem::create_directories(folder);
+        home = std::filesystem::current_path();
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void TearDown() override
+    {
+        std::filesystem::current_path(home);
+        std::filesystem::remove_all(folder);
+        platform::windowless::resetPlatform();
+    }
+
+    // What one game returned and wrote on stderr.
+    struct Played {
+        int status = -1;
+        std::string errors;
+    };
 
     // Runs the game in the folder with the keys queued as its window opens.
     // A game that misses the Escape is ended by a watchdog rather than left
     // to hang the suite.
-    static void runWithKeys(const std::vector<std::string>& keys, const std::filesystem::path& where)
+    static Played runWithKeys(const std::vector<std::string>& keys, const std::filesystem::path& where)
     {
-        std::thread([] {
-            std::this_thread::sleep_for(std::chrono::seconds(10));
-            std::fputs("the game missed its Escape\n", stderr);
-            std::_Exit(3);
-        }).detach();
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        std::thread watchdog([&] {
+            std::unique_lock lock(mutex);
+            if (!ended.wait_for(lock, std::chrono::seconds(10), [&] { return done; })) {
+                std::fputs("the game missed its Escape\n", stderr);
+                std::_Exit(3);
+            }
+        });
         std::filesystem::current_path(where);
         platform::windowless::resetPlatform();
         platform::windowless::setSkipSleeps(true);
         platform::installWindowBackend(std::make_unique<KeyedWindow>(keys));
-        orvanel::runGame();
+        Played played;
+        ::testing::internal::CaptureStderr();
+        played.status = orvanel::runGame();
+        played.errors = ::testing::internal::GetCapturedStderr();
+        platform::installWindowBackend(nullptr);
+        {
+            std::lock_guard guard(mutex);
+            done = true;
+        }
+        ended.notify_all();
+        watchdog.join();
+        return played;
     }
 
     std::filesystem::path folder;
+    std::filesystem::path home;
 };
 
 TEST_F(WholeGame, EscapeEndsTheGameWithStatusZeroAfterTheFrameAndItsSleep)
 {
-    EXPECT_EXIT(runWithKeys({"\x1b"}, folder), ::testing::ExitedWithCode(0),
-                "slept 18 ms, corner ffff00ff, title Orvanel\r?\n$");
+    const Played played = runWithKeys({"\x1b"}, folder);
+    EXPECT_EQ(played.status, 0);
+    EXPECT_TRUE(std::regex_search(played.errors, std::regex("slept 18 ms, corner ffff00ff, title Orvanel\r?\n$")))
+        << played.errors;
 }
 
 TEST_F(WholeGame, MissingPicturesAreToldAndLeaveMagenta)
 {
-    EXPECT_EXIT(runWithKeys({"\x1b"}, folder), ::testing::ExitedWithCode(0),
-                "Orvanel: background.bmp: cannot be opened.*; the scene shows magenta\r?\n"
-                "Orvanel: mask.bmp: cannot be opened.*; no target can be hit\r?\n"
-                "slept 18 ms, corner ffff00ff");
+    const Played played = runWithKeys({"\x1b"}, folder);
+    EXPECT_EQ(played.status, 0);
+    EXPECT_TRUE(std::regex_search(played.errors,
+                                  std::regex("Orvanel: background.bmp: cannot be opened.*; the scene shows magenta\r?\n"
+                                             "Orvanel: mask.bmp: cannot be opened.*; no target can be hit\r?\n"
+                                             "slept 18 ms, corner ffff00ff")))
+        << played.errors;
 }
 #endif
 

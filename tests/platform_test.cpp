@@ -64,15 +64,15 @@ protected:
     static std::pair<int, int> changedRows()
     {
         platform::PlatformState& f = platform::platformState();
-        std::lock_guard guard(f.shared.lock);
-        return {f.shared.changedFirst, f.shared.changedLast};
+        std::lock_guard guard(f.handoff);
+        return {f.handoff.changedFirst(), f.handoff.changedLast()};
     }
 
     static void clearMarks()
     {
         platform::PlatformState& f = platform::platformState();
-        std::lock_guard guard(f.shared.lock);
-        f.shared.clearMarks();
+        std::lock_guard guard(f.handoff);
+        f.handoff.clearMarks();
     }
 };
 
@@ -341,9 +341,9 @@ TEST_F(Platform, LockNestsAndOnlyTheOutermostReleases)
     auto windowCanLock = [] {
         bool got = false;
         std::thread window([&] {
-            got = platform::platformState().shared.lock.try_lock();
+            got = platform::platformState().handoff.try_lock();
             if (got)
-                platform::platformState().shared.lock.unlock();
+                platform::platformState().handoff.unlock();
         });
         window.join();
         return got;

@@ -6,8 +6,9 @@
 //    to full screen;
 //  - display_sdl.cpp: any display, through SDL alone: the thread sleeps in
 //    SDL_WaitEventTimeout and the game wakes it with an event it pushes.
-// A build holds the files of its own system (X11, or Win32) and SDL's;
-// linkFor picks one for the window SDL opened.
+// A build holds the links of the display systems CMake chose for it
+// (cmake/OrvanelSystem.cmake) and SDL's; linkFor, in display_link.cpp, tries
+// them in turn for the window SDL opened, SDL's last.
 #pragma once
 
 #include <SDL.h>
@@ -33,6 +34,10 @@ struct DisplayButton {
 class DisplayLink {
 public:
     virtual ~DisplayLink() = default;
+
+    // Before SDL makes the window's surface: tells SDL how to make it
+    // (shared memory, a GDI bitmap, or by default SDL's renderer).
+    virtual void chooseSurface() {}
 
     // From the game's thread: wakes the window thread now, for a frame to
     // show, a title or the end. Cheap and never waits; a wake that comes
@@ -72,9 +77,17 @@ public:
     virtual bool maximiseMeansFullScreen() const { return false; }
 };
 
-// The link for a window SDL has opened: the build's own display system's
-// when the window is on it, else SDL's alone.
+// The link for a window SDL has opened: the first of this build's display
+// systems' links that serves it, else SDL's alone.
 std::unique_ptr<DisplayLink> linkFor(SDL_Window* window);
+
+// A display system's link for the window, or nothing when the window is not
+// on that system or the link cannot serve it. Each is defined in its own
+// file, compiled only into the builds that hold it.
+using LinkMaker = std::unique_ptr<DisplayLink> (*)(SDL_Window* window);
+std::unique_ptr<DisplayLink> x11Link(SDL_Window* window);
+std::unique_ptr<DisplayLink> waylandLink(SDL_Window* window);
+std::unique_ptr<DisplayLink> win32Link(SDL_Window* window);
 
 // Why the window is lost, asked of the display's connection by any thread:
 // empty while it is there. SDL says so only from the window thread, which a
@@ -87,8 +100,5 @@ inline constexpr const char* displayEndedReason = "the display closed: the displ
 // SDL's alone, for any display; lossProbe, where the display has one, tells
 // that it has gone.
 std::unique_ptr<DisplayLink> sdlLink(SDL_Window* window, LossProbe lossProbe = {});
-
-// A probe of the window's Wayland connection; none on another display.
-LossProbe waylandLossProbe(SDL_Window* window);
 
 } // namespace platform

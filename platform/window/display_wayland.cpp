@@ -1,4 +1,4 @@
-// The window on Wayland goes through SDL's own link, which learns that the
+// The window on Wayland: SDL's own link, which learns that the
 // compositor has gone from SDL's quit event. That event can come too late:
 // with libdecor's decorations, the next read of a broken connection may loop
 // inside libdecor for good. So the link also asks the connection itself,
@@ -47,16 +47,17 @@ private:
 
 } // namespace
 
-LossProbe waylandLossProbe(SDL_Window* window)
+std::unique_ptr<DisplayLink> waylandLink(SDL_Window* window)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND)
-        return {};
+        return nullptr;
     auto connection = std::make_shared<WaylandConnection>(info.info.wl.display);
     if (!connection->usable())
-        return {};
-    return [connection]() -> std::string { return connection->failed() ? displayEndedReason : std::string(); };
+        return nullptr;
+    return sdlLink(window,
+                   [connection]() -> std::string { return connection->failed() ? displayEndedReason : std::string(); });
 }
 
 } // namespace platform

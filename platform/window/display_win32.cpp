@@ -18,11 +18,12 @@ public:
     {
         SDL_SetHint(SDL_HINT_WINDOWS_NO_CLOSE_ON_ALT_F4, "1");
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
-        // The window surface is then a bitmap GDI copies to the window,
-        // rather than a texture a 3D renderer draws.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         frameRebuilt();
     }
+
+    // A bitmap GDI copies to the window, rather than a texture a 3D
+    // renderer draws.
+    void chooseSurface() override { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
 
     void wake() override { sdl_->wake(); }
     bool wait(std::optional<WindowClock::time_point> deadline) override { return sdl_->wait(deadline); }
@@ -54,13 +55,13 @@ private:
 
 } // namespace
 
-std::unique_ptr<DisplayLink> linkFor(SDL_Window* window)
+std::unique_ptr<DisplayLink> win32Link(SDL_Window* window)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_WINDOWS)
         return std::make_unique<Win32Link>(sdlLink(window), info.info.win.window);
-    return sdlLink(window);
+    return nullptr;
 }
 
 } // namespace platform

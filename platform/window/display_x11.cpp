@@ -59,15 +59,16 @@ public:
         : xlib_(std::move(xlib)), display_(display), window_(window), connection_(connection)
     {
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
-        // The window surface is then plain memory shared with the X server,
-        // rather than a texture drawn by OpenGL on the CPU.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         watchedWindow = window_;
         windowDestroyed = false;
         connectionBroken = false;
         handlesErrors_ = xlib_.handleErrors(display_, noteError, noteBrokenConnection);
     }
+
+    // Plain memory shared with the X server, rather than a texture drawn by
+    // OpenGL on the CPU.
+    void chooseSurface() override { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
 
     bool ready() const { return doorbell_.fd() >= 0 && handlesErrors_; }
 
@@ -182,10 +183,10 @@ int buttonBitOfX11(unsigned button)
     }
 }
 
-std::unique_ptr<DisplayLink> linkFor(SDL_Window* window)
+std::unique_ptr<DisplayLink> x11Link(SDL_Window* window)
 {
     // Borrow Xlib from the libX11 SDL loaded; without a connection to wait
-    // on or a doorbell, SDL's own link serves.
+    // on or a doorbell, another link serves.
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     XlibCalls xlib;
@@ -198,7 +199,7 @@ std::unique_ptr<DisplayLink> linkFor(SDL_Window* window)
                 return link;
         }
     }
-    return sdlLink(window, waylandLossProbe(window));
+    return nullptr;
 }
 
 } // namespace platform

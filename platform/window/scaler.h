@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "letterbox.h"
-#include "platform.h"
+#include "platform_types.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "letterbox.h"
-#include "platform.h"
+#include "platform_types.h"
 #include "row_spans.h"
 
 namespace platform {

@@ -1,5 +1,5 @@
 // The platform's window: an SDL2 window run by a thread of its own, which
-// shows the shared screen and turns the window's events into the mouse state
+// shows the screen handed over to it and turns the window's events into the mouse state
 // and the key queue. Every SDL call in the process happens on that thread.
 //
 // The thread sleeps until input comes or the game rings (a frame to show, a
@@ -23,9 +23,9 @@
 #include "display_link.h"
 #include "key_codes.h"
 #include "letterbox.h"
-#include "platform_state.h"
 #include "shown_frame.h"
 #include "title_text.h"
+#include "window_backend.h"
 #include "window_input.h"
 #include "window_painter.h"
 
@@ -57,7 +57,7 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
     ~SdlWindow() override { stop(); }
 
-    std::string start(SharedScreen& shared) override;
+    std::string start(ScreenHandoff& handoff) override;
     void screenReleased() override { link_->wake(); }
     void applyTitle(const std::string& title) override;
     void stop() override;
@@ -102,8 +102,8 @@ private:
     std::unique_ptr<DisplayLink> link_; // what differs on the display the window is on
 
     // --- the window thread only (set before it starts) ---
-    SharedScreen* shared_ = nullptr; // the screen, its marks and the input, under shared_->lock
-    int width_ = 0;                  // the screen's size in pixels
+    ScreenHandoff* handoff_ = nullptr; // the screen, its marks and the input, under its lock
+    int width_ = 0;                    // the screen's size in pixels
     int height_ = 0;
     ShownFrame shown_;                                    // what the window shows, and what changed since it was sent
     SDL_Window* window_ = nullptr;                        // the window, while open
@@ -115,12 +115,12 @@ private:
     KeyTranslator keys_;                                  // the keyboard events as key queue entries
 };
 
-std::string SdlWindow::start(SharedScreen& shared)
+std::string SdlWindow::start(ScreenHandoff& handoff)
 {
     stop();
-    shared_ = &shared;
-    width_ = shared.width;
-    height_ = shared.height;
+    handoff_ = &handoff;
+    width_ = handoff.width();
+    height_ = handoff.height();
     shown_.reset(width_, height_);
     painter_.reset(width_, height_);
     {
@@ -267,8 +267,10 @@ std::string SdlWindow::openWindow()
     // surface is made.
     SDL_ClearError();
     window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, SDL_WINDOW_SHOWN);
-    if (window_ != nullptr)
+    if (window_ != nullptr) {
         link_ = linkFor(window_);
+        link_->chooseSurface();
+    }
     if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
         std::string reason = sdlFailure(window_ == nullptr ? "SDL could not make the window"
                                                            : "SDL could not give the window a surface to draw in");
@@ -331,28 +333,25 @@ void SdlWindow::service(bool readDisplay)
         SDL_PumpEvents();
         link_->displayRead();
     }
-    std::lock_guard guard(shared_->lock);
+    std::lock_guard guard(*handoff_);
     // Of the marked rows only the columns drawn into since the last look
     // can differ from what the window shows: those are compared.
-    for (int row = shared_->changedFirst; row <= shared_->changedLast; ++row) {
-        const ColumnSpan& span = shared_->rewritten[row];
-        if (!span.empty())
-            shown_.take(shared_->pixels.data(), row, span.left, span.right);
-        shared_->tookRow(row);
-    }
-    shared_->clearMarks();
+    handoff_->takeChangedRows(
+        [this](const Colour* pixels, int row, int left, int right) { shown_.take(pixels, row, left, right); });
+    MouseTracker& mouse = handoff_->mouse();
+    KeyQueue& keys = handoff_->keys();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-        if (keys_.take(event, shared_->keys) == KeyTranslator::Action::toggleFullScreen)
+        if (keys_.take(event, keys) == KeyTranslator::Action::toggleFullScreen)
             toggleRequested_ = true;
         if (std::optional<DisplayButton> button; link_->take(event, button)) {
             if (button)
-                serviceButton(*button, shared_->mouse);
+                serviceButton(*button, mouse);
             continue;
         }
-        serviceEvent(event, shared_->mouse, shared_->keys);
+        serviceEvent(event, mouse, keys);
     }
-    keys_.endOfBatch(shared_->keys);
+    keys_.endOfBatch(keys);
 }
 
 void SdlWindow::serviceEvent(const SDL_Event& event, MouseTracker& mouse, KeyQueue& keys)

@@ -3,10 +3,11 @@
 it opens titled "Orvanel", a click beside the targets changes nothing, a
 quick click (press and release back to back) on a target scores within a
 second and shows that zone's "OW!!", a polite close request is ignored and
-Escape ends it with status 0. When the X server ends, or another program
-destroys the window, the game ends with status 1 and one line saying so.
+Escape ends it with status 0. With --display-gone, for a game that holds
+the X11 link: when the X server ends, or another program destroys the
+window, the game ends with status 1 and one line saying so.
 
-usage: play_test.py GAME PICTURES_TOOL PICTURES_DIR"""
+usage: play_test.py GAME PICTURES_TOOL PICTURES_DIR [--display-gone]"""
 
 import os
 import subprocess
@@ -99,6 +100,7 @@ def check_display_gone(game, pictures, what):
 
 def main():
     game, tool, pictures = (os.path.abspath(arg) for arg in sys.argv[1:4])
+    display_gone = sys.argv[4:] == ["--display-gone"]
     hits, miss = mask_points(tool, pictures)
     with XSession() as x:
         process = x.start([game], cwd=pictures)
@@ -140,8 +142,9 @@ def main():
         check(status == 0, f"exit status: have {status}, want 0")
         errors = process.stderr.read().decode()
         check(errors == "", f"stderr: have {errors!r}, want nothing")
-    check_display_gone(game, pictures, "server")
-    check_display_gone(game, pictures, "window")
+    if display_gone:
+        check_display_gone(game, pictures, "server")
+        check_display_gone(game, pictures, "window")
     print("ok")
 
 

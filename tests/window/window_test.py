@@ -4,17 +4,23 @@
 Usage: window_test.py PART WINDOW_CHECK
   no_display   without a display the program says why and fails at once
   window       no window manager: title, size, picture, mouse, keys, close
-               request, and a full-screen switch that cannot happen
+               request
+  refused_full_screen
+               no window manager: a full-screen switch that cannot happen
+               (the X11 link's)
   full_screen  under openbox: Alt+Enter to full screen and back, the mouse
                in the letterboxed picture, Alt+F4 and the close request
   repaint      under openbox: the frame changed while the window was covered,
                minimised or in full screen shows whole once it is back
   focus        under openbox: a button held while another window takes the
-               focus and released over it does not cost the next press
+               focus and released over it does not cost the next press (the
+               X11 link's)
   clicks       clicks however short are seen, each once, and two within one
                read count as one
   server_ends  the X server ending ends the program with status 1 and a line
-  destroyed    another program destroying the window does the same
+               (the X11 link's)
+  destroyed    another program destroying the window does the same (the
+               X11 link's)
 
 Needs Xvfb (xvfb), xdotool, openbox and python3-xlib. Every process it
 starts dies with it, and every wait has a time limit.
@@ -470,12 +476,23 @@ def part_window(program):
         s.polite_close()
         check_one_close_request(s)
 
-        # Without a window manager full screen cannot happen: the window
-        # returns to its own size, and the picture and the mouse are one to
-        # one again.
+        s.quit_program()
+    finally:
+        s.stop()
+
+
+def part_refused_full_screen(program):
+    """Without a window manager full screen cannot happen: the window returns
+    to its own size, and the picture and the mouse are one to one again. SDL
+    alone takes the switch as made; the X11 link asks the server."""
+    s = Session(program)
+    try:
+        s.start_x()
+        s.start_program()
+        s.find_window()
         step("full screen without a window manager")
         move(s, 30, 40)
-        s.expect("mouse 30 40 -1 0 0")
+        s.expect("mouse 30 40 0 0 0")
         s.xdotool("key", "alt+Return")
         time.sleep(1.6)
         s.xdotool("key", "z")
@@ -483,7 +500,7 @@ def part_window(program):
         check(have == ["key 7a"], f"Alt+Enter queued keys: have {have}")
         check(s.area()[2:] == (WIDTH, HEIGHT), f"size after a failed switch: have {s.area()[2:]}")
         move(s, 31, 40)
-        s.expect("mouse 31 40 -1 0 0")
+        s.expect("mouse 31 40 0 0 0")
         wait_until_right(s.frame_mismatches, 5, "the frame after a failed switch")
 
         s.quit_program()
@@ -798,12 +815,14 @@ def part_display_gone(program, part):
         s.stop()
 
 
+PARTS = {"no_display": part_no_display, "window": part_window, "refused_full_screen": part_refused_full_screen,
+         "full_screen": part_full_screen, "repaint": part_repaint, "focus": part_focus, "clicks": part_clicks,
+         "server_ends": lambda program: part_display_gone(program, "server_ends"),
+         "destroyed": lambda program: part_display_gone(program, "destroyed")}
+
+
 def main():
-    parts = {"no_display": part_no_display, "window": part_window, "full_screen": part_full_screen,
-             "repaint": part_repaint, "focus": part_focus, "clicks": part_clicks,
-             "server_ends": lambda program: part_display_gone(program, "server_ends"),
-             "destroyed": lambda program: part_display_gone(program, "destroyed")}
-    if len(sys.argv) != 3 or sys.argv[1] not in parts:
+    if len(sys.argv) != 3 or sys.argv[1] not in PARTS:
         print(__doc__, file=sys.stderr)
         return 2
     part, program = sys.argv[1], sys.argv[2]
@@ -813,7 +832,7 @@ def main():
     signal.signal(signal.SIGALRM, too_long)
     signal.alarm(RUN_LIMIT_S)
     try:
-        parts[part](program)
+        PARTS[part](program)
     except Failure as failure:
         print(f"FAIL {part}: {failure}", file=sys.stderr)
         return 1

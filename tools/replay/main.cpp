@@ -50,7 +50,8 @@ bool reportFrame(std::int64_t frame, const std::string& framesDir)
 int play(const orvanel::Script& script, const std::string& framesDir)
 {
     orvanel::GameState state;
-    orvanel::startGame(state);
+    if (!orvanel::startGame(state))
+        return 1;
     std::int64_t frame = 0;
     for (const orvanel::ScriptLine& line : script.lines) {
         for (std::int64_t repeat = 0; repeat < line.repeat; ++repeat) {

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "file_source.h"
-#include "picture.h"
-#include "platform.h"
+#include "picture_status.h"
+#include "platform_types.h"
 
 namespace orvanel {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "picture.h"
+#include "picture_status.h"
 
 namespace orvanel {
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "picture.h"
+#include "picture_status.h"
+#include "platform_types.h"
 
 namespace orvanel {
 

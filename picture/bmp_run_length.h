@@ -6,8 +6,8 @@
 
 #include "bmp_header.h"
 #include "file_source.h"
-#include "picture.h"
-#include "platform.h"
+#include "picture_status.h"
+#include "platform_types.h"
 
 namespace orvanel {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "bmp_header.h"
-#include "platform.h"
+#include "platform_types.h"
 
 namespace orvanel {
 

@@ -2,6 +2,7 @@
 // into an image under the screen lock.
 #include "picture.h"
 #include "picture_refusal.h"
+#include "platform.h"
 
 namespace orvanel {
 
