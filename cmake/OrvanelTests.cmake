@@ -2,10 +2,10 @@
 # renamed or missing file stops the configure instead of dropping a suite.
 include_guard(GLOBAL)
 
-# GoogleTest as Debian builds it; for Windows and the web, built here from
-# the sources Debian ships (googletest), with the cross compiler, warnings
-# its own.
-if(ORVANEL_PACKAGING STREQUAL "windows" OR ORVANEL_PACKAGING STREQUAL "web")
+# GoogleTest as Debian builds it; for a cross build (Windows, the web), built
+# here from the sources Debian ships (googletest), with the cross compiler,
+# warnings its own.
+if(CMAKE_CROSSCOMPILING)
   set(BUILD_GMOCK OFF CACHE BOOL "")
   set(INSTALL_GTEST OFF CACHE BOOL "")
   add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)

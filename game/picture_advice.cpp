@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "rules.h"
+#include "system/shell_command.h"
 
 namespace orvanel {
 
@@ -15,30 +16,60 @@ std::string screenSize()
     return std::to_string(screenWidth) + " x " + std::to_string(screenHeight);
 }
 
+// The file ImageMagick writes a 24-bit BMP to. In the name it writes,
+// ImageMagick reads %d and the like as a picture's number: a % of the
+// name's own is written %%.
+std::string bmpOutput(const std::string& path)
+{
+    std::string output = "BMP3:";
+    for (const char c : platform::system::commandPath(path))
+        output += c == '%' ? std::string("%%") : std::string(1, c);
+    return platform::system::shellWord(output);
+}
+
+// ImageMagick's command, for the player's shell, that reads the file, takes
+// the steps and writes it over itself as a 24-bit BMP.
+std::string rewriteCommand(const std::string& path, const std::string& steps)
+{
+    return std::string(platform::system::pictureConverter()) + " " +
+           platform::system::shellWord(platform::system::commandPath(path)) + " " + steps + " -type TrueColor " +
+           bmpOutput(path);
+}
+
+// The steps that make a picture pure black and white: each pixel black when
+// darker than middle grey, else white.
+constexpr const char* blackAndWhite = "-colorspace Gray -threshold 50%";
+
+// The file's name with its folder's, "/" between (every system takes it).
+// The game gives its absolute working folder, so that its commands work
+// wherever they are pasted.
+std::string inFolder(const std::string& folder, const std::string& fileName)
+{
+    if (folder.ends_with('/') || folder.ends_with('\\'))
+        return folder + fileName;
+    return folder + "/" + fileName;
+}
+
 } // namespace
 
-std::string exportCommand(const std::string& fileName)
+std::string exportCommand(const std::string& path)
 {
-    return "convert " + fileName + " -background white -alpha remove -type TrueColor BMP3:" + fileName;
+    return rewriteCommand(path, "-background white -alpha remove");
 }
 
-std::string maskCommand(const std::string& fileName)
+std::string maskCommand(const std::string& path)
 {
-    return "convert " + fileName +
-           " -background white -alpha remove -colorspace Gray -threshold 50% -type TrueColor BMP3:" + fileName;
+    return rewriteCommand(path, std::string("-background white -alpha remove ") + blackAndWhite);
 }
 
-std::string resizeCommand(const std::string& fileName, bool isMask)
+std::string resizeCommand(const std::string& path, bool isMask)
 {
     const std::string size = std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "!";
-    if (isMask)
-        return "convert " + fileName + " -background white -alpha remove -resize " + size +
-               " -colorspace Gray -threshold 50% -type TrueColor BMP3:" + fileName;
-    return "convert " + fileName + " -background white -alpha remove -resize " + size +
-           " -type TrueColor BMP3:" + fileName;
+    const std::string steps = "-background white -alpha remove -resize " + platform::system::shellWord(size);
+    return rewriteCommand(path, isMask ? steps + " " + blackAndWhite : steps);
 }
 
-std::string fixInWords(const PictureLoad& load, const std::string& fileName, bool isMask)
+std::string fixInWords(const PictureLoad& load, const std::string& path, bool isMask)
 {
     if (load.status == PictureStatus::loaded)
         return {};
@@ -46,8 +77,8 @@ std::string fixInWords(const PictureLoad& load, const std::string& fileName, boo
     case PictureFix::none: break;
     case PictureFix::saveAs24Bit:
         if (isMask)
-            return "save it as a 24-bit BMP of pure black and white: " + maskCommand(fileName);
-        return "save it as a 24-bit BMP: " + exportCommand(fileName);
+            return "save it as a 24-bit BMP of pure black and white: " + maskCommand(path);
+        return "save it as a 24-bit BMP: " + exportCommand(path);
     case PictureFix::saveAgainWhole: return "the file is cut short: copy or export it again in full";
     case PictureFix::putAFileThere: return "put a " + screenSize() + " BMP picture there under that name";
     case PictureFix::exportAgain:
@@ -114,7 +145,7 @@ std::string startupLine(const std::string& fileName, bool isMask, const std::str
     else {
         if (!load.cause.empty())
             line += load.cause + "; ";
-        if (const std::string fix = fixInWords(load, fileName, isMask); !fix.empty())
+        if (const std::string fix = fixInWords(load, inFolder(folder, fileName), isMask); !fix.empty())
             line += fix + "; ";
     }
     line += "in folder " + folder + "); ";
@@ -124,47 +155,46 @@ std::string startupLine(const std::string& fileName, bool isMask, const std::str
     return line + (partly ? "the scene shows magenta where it is missing" : "the scene shows magenta");
 }
 
-std::string nearBlackAdvice(const std::string& fileName)
+std::string nearBlackAdvice(const std::string& path)
 {
     return "only exact opaque black (0xFF000000: red, green and blue 0, alpha 255) scores; make every pixel pure "
            "black or white: " +
-           maskCommand(fileName);
+           maskCommand(path);
 }
 
-std::string hitCountAdvice(const std::string& fileName, std::int64_t hits)
+std::string hitCountAdvice(const std::string& fileName, const std::string& path, std::int64_t hits)
 {
     constexpr std::int64_t screenPixels = std::int64_t{screenWidth} * screenHeight;
     if (hits == 0)
         return "nothing in " + fileName +
                " can be hit: only exact opaque black (red, green and blue 0) scores; paint the targets pure black, "
                "or make dark ones pure black: " +
-               maskCommand(fileName);
+               maskCommand(path);
     if (hits * 2 > screenPixels)
         return std::to_string(hits) + " of its " + std::to_string(screenPixels) +
-               " pixels score, more than half: black and white swapped? Swap them back: convert " + fileName +
-               " -background white -alpha remove -colorspace Gray -negate -threshold 50% -type TrueColor BMP3:" +
-               fileName;
+               " pixels score, more than half: black and white swapped? Swap them back: " +
+               rewriteCommand(path, "-background white -alpha remove -colorspace Gray -negate -threshold 50%");
     return {};
 }
 
-std::string unreadAlphaAdvice(const std::string& fileName)
+std::string unreadAlphaAdvice(const std::string& path)
 {
     return "a 32-bit picture without an alpha mask, so its fourth bytes are not read as alpha, and they vary: its "
            "transparent parts score like their colour; flatten it onto white: " +
-           maskCommand(fileName);
+           maskCommand(path);
 }
 
-std::string maskAdvice(const std::string& fileName, const PictureLoad& load, std::int64_t hits)
+std::string maskAdvice(const std::string& fileName, const std::string& path, const PictureLoad& load, std::int64_t hits)
 {
     if (load.unreadAlphaVaries)
-        return unreadAlphaAdvice(fileName);
-    return hitCountAdvice(fileName, hits);
+        return unreadAlphaAdvice(path);
+    return hitCountAdvice(fileName, path, hits);
 }
 
 std::string maskStartupLine(const std::string& fileName, const std::string& folder, const PictureLoad& load,
                             std::int64_t hits)
 {
-    const std::string advice = maskAdvice(fileName, load, hits);
+    const std::string advice = maskAdvice(fileName, inFolder(folder, fileName), load, hits);
     if (advice.empty())
         return {};
     const bool tooMany = hits * 2 > std::int64_t{screenWidth} * screenHeight;

@@ -13,23 +13,28 @@
 
 namespace orvanel {
 
-// The command that writes the named file again as a 24-bit BMP, whatever
-// kind of picture it holds; transparent parts become white.
-std::string exportCommand(const std::string& fileName);
+// Each command below is ImageMagick's, for the shell of the player's system
+// (platform/system/shell_command.h), and names the file by `path` as that
+// shell reads it from the folder the path starts from, whatever characters
+// its folders' names hold.
 
-// The command that writes the named file again as a 24-bit BMP of only
-// pure black and white, whatever kind of picture it holds: transparent
-// parts white, then each pixel black when darker than middle grey.
-std::string maskCommand(const std::string& fileName);
+// The command that writes the file again as a 24-bit BMP, whatever kind of
+// picture it holds; transparent parts become white.
+std::string exportCommand(const std::string& path);
 
-// The command that stretches the named picture to the screen's size (for a
-// mask, then pure black and white again).
-std::string resizeCommand(const std::string& fileName, bool isMask);
+// The command that writes the file again as a 24-bit BMP of only pure black
+// and white, whatever kind of picture it holds: transparent parts white,
+// then each pixel black when darker than middle grey.
+std::string maskCommand(const std::string& path);
 
-// The load's advice (PictureFix) in words: what would make the file load,
-// with the command where there is one (for a mask, one that also makes it
-// pure black and white); "" when it loaded or nothing would.
-std::string fixInWords(const PictureLoad& load, const std::string& fileName, bool isMask = false);
+// The command that stretches the picture to the screen's size (for a mask,
+// then pure black and white again).
+std::string resizeCommand(const std::string& path, bool isMask);
+
+// The load's advice (PictureFix) in words: what would make the file at
+// `path` load, with the command where there is one (for a mask, one that
+// also makes it pure black and white); "" when it loaded or nothing would.
+std::string fixInWords(const PictureLoad& load, const std::string& path, bool isMask = false);
 
 // Of the names a folder holds, the one that differs from fileName only in
 // case ("Background.BMP" for background.bmp); "" when none does.
@@ -52,8 +57,10 @@ std::string sizeEffect(const PictureLoad& load, bool isMask);
 // line tells what happened, why and what to do (in brackets, with the
 // folder), and what it means for play:
 //   Orvanel: mask.bmp: not a picture the game reads (a PNG picture, not a
-//   BMP; save it as a 24-bit BMP: convert ...; in folder /home/me/scene);
-//   no target can be hit
+//   BMP; save it as a 24-bit BMP: convert '/home/me/my scene/mask.bmp' ...;
+//   in folder /home/me/my scene); no target can be hit
+// Its command names the file with its folder, so that it works pasted
+// wherever the game was started.
 // A file that could not be opened but is there under a name in another
 // case (otherCaseName) is told so: "found Background.BMP: rename it to
 // background.bmp".
@@ -61,19 +68,21 @@ std::string startupLine(const std::string& fileName, bool isMask, const std::str
                         const std::string& otherCaseName = {});
 
 // What the count of a loaded mask's hit pixels tells, "" when nothing is
-// wrong: none at all ("nothing in mask.bmp can be hit", and how to make
-// targets), or more than half the screen (black and white swapped? the
-// command that swaps them back).
-std::string hitCountAdvice(const std::string& fileName, std::int64_t hits);
+// wrong: none at all ("nothing in mask.bmp can be hit", the mask named by
+// fileName, and how to make targets), or more than half the screen (black
+// and white swapped? the command that swaps them back). The commands name
+// it by path.
+std::string hitCountAdvice(const std::string& fileName, const std::string& path, std::int64_t hits);
 
 // What to do about a mask whose transparency the game does not see
 // (PictureLoad::unreadAlphaVaries): flatten it onto white.
-std::string unreadAlphaAdvice(const std::string& fileName);
+std::string unreadAlphaAdvice(const std::string& path);
 
 // The advice for a loaded mask that cannot work as its maker meant, "" when
 // none: its unread alpha first (which also skews its hit count), else its
-// hit count.
-std::string maskAdvice(const std::string& fileName, const PictureLoad& load, std::int64_t hits);
+// hit count; fileName and path as for hitCountAdvice.
+std::string maskAdvice(const std::string& fileName, const std::string& path, const PictureLoad& load,
+                       std::int64_t hits);
 
 // The game's start-up line for a loaded mask that maskAdvice finds wrong;
 // "" otherwise.
@@ -86,6 +95,6 @@ std::int64_t countHits(const platform::Image& mask);
 // The rule for the mask and the command that makes a mask of only pure black
 // and white from any picture, for masks with pixels that look black but
 // never score.
-std::string nearBlackAdvice(const std::string& fileName);
+std::string nearBlackAdvice(const std::string& path);
 
 } // namespace orvanel

@@ -97,8 +97,9 @@ OpenedFile openFileSource(const std::string& fileName, std::uint64_t wholeLimit)
     if (size > wholeLimit)
         return OpenedFile{std::make_unique<PieceFileSource>(std::move(opened.file)), {}};
 
-    // Not zero-filled: every byte used is one read from the file. (Not
-    // make_unique_for_overwrite, which Emscripten's libc++ lacks.)
+    // Not zero-filled: every byte used is one read from the file. (new[]
+    // rather than make_unique_for_overwrite, which the web build's libc++
+    // lacks.)
     std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[static_cast<std::size_t>(size)]);
     std::size_t got = 0;
     while (got < size) {

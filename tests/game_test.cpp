@@ -429,9 +429,9 @@ INSTANTIATE_TEST_SUITE_P(Game, FrameEnd,
                                                     escapeThenFifteenKeys(), 0}),
                          ByWhat());
 
-// The whole game ends its process, so its tests are death tests, where
-// GoogleTest has them (the web build's has none: WebAssembly cannot fork).
-#if GTEST_HAS_DEATH_TEST
+// The whole game's tests read what it wrote on stderr, which GoogleTest
+// cannot capture in the web build (Node writes it, past the descriptor).
+#ifndef __EMSCRIPTEN__
 // The window the whole program opens below: it has the keys queued as it
 // opens and, when the game ends, tells how long the game slept and what it
 // showed last.

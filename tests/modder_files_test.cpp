@@ -191,8 +191,8 @@ std::vector<SceneFile> sceneFiles()
          -1,
          nullptr,
          {"Orvanel: mask.bmp: not a picture the game reads (a PNG picture, not a BMP; save it as a 24-bit BMP of "
-          "pure black and white: convert mask.bmp -background white -alpha remove -colorspace Gray -threshold 50% "
-          "-type TrueColor BMP3:mask.bmp; in folder DIR); no target can be hit"}},
+          "pure black and white: convert DIR/mask.bmp -background white -alpha remove -colorspace Gray -threshold "
+          "50% -type TrueColor BMP3:DIR/mask.bmp; in folder DIR); no target can be hit"}},
         {"renamedJpeg",
          "background.bmp",
          converts("background.bmp", "scene.bmp JPEG:background.bmp"),
@@ -200,7 +200,7 @@ std::vector<SceneFile> sceneFiles()
          -1,
          nullptr,
          {"Orvanel: background.bmp: not a picture the game reads (a JPEG picture, not a BMP; save it as a 24-bit "
-          "BMP: convert background.bmp",
+          "BMP: convert DIR/background.bmp",
           "in folder DIR); the scene shows magenta"},
          true},
         {"smaller",
@@ -274,7 +274,7 @@ protected:
 
 std::string withFolder(std::string text, const std::string& folder)
 {
-    if (const auto at = text.find("DIR"); at != std::string::npos)
+    for (auto at = text.find("DIR"); at != std::string::npos; at = text.find("DIR", at + folder.size()))
         text.replace(at, 3, folder);
     return text;
 }

@@ -159,7 +159,9 @@ def part_window(program):
         step("title, a centred 720 x 480 drawing area, the picture")
         check(s.area() == (*CENTRED, w.WIDTH, w.HEIGHT),
               f"drawing area: have {s.area()}, want {(*CENTRED, w.WIDTH, w.HEIGHT)}")
-        w.check_window_basics(s)
+        # Wine sets the title of its X window without waiting for the
+        # server: the program holds it at once, the server a moment later.
+        w.check_window_basics(s, title_settles=1.0)
         w.move(s, 10, 20)
         s.expect("mouse 10 20 0 0 0", 5)
         w.check_mouse(s)

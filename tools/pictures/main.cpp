@@ -18,6 +18,7 @@
 #include "png_writer.h"
 #include "rules.h"
 #include "system/program.h"
+#include "system/shell_command.h"
 #include "version.h"
 
 namespace orvanel::pictures {
@@ -106,7 +107,9 @@ std::string inFolder(const std::string& folder, const char* file)
 
 // The load's line, and under it the fix or what its size does to the game
 // with the fix for that. A file missing under its own name but there in
-// another case is named, with the command that renames it.
+// another case is named, with the command that renames it. Each command
+// names the files as the check was given them, so it works pasted where the
+// check was run.
 void report(const ScenePicture& picture, const std::string& folder, const char* fileName, bool isMask)
 {
     std::printf("%s\n", describe(picture.name, picture.load).c_str());
@@ -114,8 +117,8 @@ void report(const ScenePicture& picture, const std::string& folder, const char* 
                                   ? nameInOtherCase(platform::namesIn(folder), fileName)
                                   : std::string();
     if (!found.empty())
-        std::printf("  fix: %s: mv %s %s\n", renameAdvice(found, fileName).c_str(),
-                    inFolder(folder, found.c_str()).c_str(), picture.name.c_str());
+        std::printf("  fix: %s: %s\n", renameAdvice(found, fileName).c_str(),
+                    platform::system::renameCommand(inFolder(folder, found.c_str()), picture.name).c_str());
     else if (const std::string fix = fixInWords(picture.load, picture.name, isMask); !fix.empty())
         std::printf("  fix: %s\n", fix.c_str());
     if (const std::string effect = sizeEffect(picture.load, isMask); !effect.empty()) {
@@ -182,7 +185,8 @@ int check(const std::string& dir, ScenePicture& background, ScenePicture& mask, 
     reportZones(analysis);
     reportLabels(labels);
     if (mask.load.status == PictureStatus::loaded) {
-        if (const std::string advice = maskAdvice(mask.name, mask.load, countHits(*mask.image)); !advice.empty())
+        if (const std::string advice = maskAdvice(mask.name, mask.name, mask.load, countHits(*mask.image));
+            !advice.empty())
             std::printf("  warning: %s\n", advice.c_str());
     }
     const long misleading = analysis.nearBlack + analysis.translucentBlack;
