@@ -3,7 +3,8 @@ driven by chromium-driver through python3-selenium), from the unpacked zip:
 served by a plain `python3 -m http.server`, where the page's service worker
 makes it cross-origin isolated, and by a server that sends the headers
 itself. In each: the canvas equals the bundled scene pixel for pixel; a
-click with no hold on a figure scores ("Orvanel - 1" in the page's title);
+click with no hold on a figure scores ("Orvanel - 1" in the page's title),
+and so does a tap ("Orvanel - 2");
 Alt+Enter and the button go to full screen and Alt+Enter back; Escape shows
 the end and "Play again" starts a new game; the player's own scene through
 the file input shows its picture, and its broken mask its line on the page.
@@ -117,7 +118,9 @@ def browser():
                      "--disable-gpu", "--disable-dev-shm-usage"):
         options.add_argument(argument)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+    return driver
 
 
 def canvas_diff(driver, scene):
@@ -146,6 +149,14 @@ def click_at(driver, x, y):
                                                                  y - SCREEN_H // 2).click().perform()
 
 
+def tap_at(driver, x, y):
+    """A touch on the screen's pixel (x, y), lifted at once."""
+    place = driver.execute_script("return document.getElementById('canvas').getBoundingClientRect().toJSON()")
+    point = {"x": place["x"] + x * place["width"] / SCREEN_W, "y": place["y"] + y * place["height"] / SCREEN_H}
+    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
+    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+
 def play(driver, url, how, scene, target):
     started = time.monotonic()
     driver.get(url)
@@ -161,6 +172,9 @@ def play(driver, url, how, scene, target):
     click_at(driver, *target)
     titled = wait_for("the score", lambda: driver.title == "Orvanel - 1", 10)
     check(titled, f"{how}: a click with no hold at {target}: have title {driver.title!r}, want 'Orvanel - 1'")
+    tap_at(driver, *target)
+    titled = wait_for("the score", lambda: driver.title == "Orvanel - 2", 10)
+    check(titled, f"{how}: a tap at {target}: have title {driver.title!r}, want 'Orvanel - 2'")
     shown = driver.find_element("id", "gameTitle").text
     check(shown == driver.title, f"{how}: the title on the page: have {shown!r}, want {driver.title!r}")
 
