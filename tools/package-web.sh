@@ -3,12 +3,14 @@
 # folder:
 #   orvanel-VERSION-web.zip   index.html at its top, with the game
 #                             (orvanel.js, .wasm, .worker.js and the bundled
-#                             pictures in orvanel.data), the page's script
-#                             and service worker, and the licences: for any
-#                             static host, or a game host's HTML5 upload
+#                             pictures in orvanel.data), the picture checker
+#                             (orvanel-pictures.js, .wasm, .worker.js), the
+#                             page's script and service worker, and the
+#                             licences: for any static host, or a game
+#                             host's HTML5 upload
 # 1. installs what it needs (emscripten, zip),
 # 2. SDL2 from Debian's source package (tools/web/sdl2.sh, cached),
-# 3. a Release build of the game for the page in BUILD_FOLDER
+# 3. a Release build of the game and the checker for the page in BUILD_FOLDER
 #    (build-web-package by default), with no build path in it,
 # 4. the zip: every file dated SOURCE_DATE_EPOCH (the commit's date unless
 #    it is set), in name order, without owners or extra times.
@@ -27,14 +29,15 @@ export SOURCE_DATE_EPOCH
 # 3. The game.
 cmake --fresh --preset web-page -S "$root" -B "$build" -DSDL2_DIR="$sdl/lib/cmake/SDL2" \
     -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root=. -ffile-prefix-map=$build=build" >/dev/null
-cmake --build "$build" --target orvanel
+cmake --build "$build" --target orvanel orvanel-pictures
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 
 # 4. The zip.
 stage="$build/stage"
 rm -rf "$stage"
 mkdir -p "$stage"
-cp "$root"/tools/web/page/* "$build"/game/orvanel.{js,wasm,worker.js,data} "$stage/"
+cp "$root"/tools/web/page/* "$build"/game/orvanel.{js,wasm,worker.js,data} \
+    "$build"/tools/orvanel-pictures.{js,wasm,worker.js} "$stage/"
 cp "$root/LICENSE" "$stage/LICENSE.txt"
 cp "$sdl/LICENSE-SDL2.txt" "$stage/SDL2-LICENSE.txt"
 # emscripten names the pictures' package with a random identifier (the key

@@ -7,7 +7,8 @@ click with no hold on a figure scores ("Orvanel - 1" in the page's title),
 and so does a tap ("Orvanel - 2");
 Alt+Enter and the button go to full screen and Alt+Enter back; Escape shows
 the end and "Play again" starts a new game; the player's own scene through
-the file input shows its picture, and its broken mask its line on the page.
+the file input shows its picture, and its broken mask its line on the page;
+"Check my scene" shows the checker's report on it and its overlay picture.
 
 page_test.py ZIP ORVANEL_PICTURES PICTURES_FOLDER"""
 
@@ -227,6 +228,15 @@ def own_scene(driver, how, folder):
     lines = lambda: driver.find_element("id", "lines").text
     said = wait_for("the mask's line", lambda: "mask.bmp" in lines(), 5)
     check(said, f"{how}: the own scene's broken mask: the page says {lines()!r}, want its line about mask.bmp")
+
+    driver.find_element("id", "checkScene").click()
+    report = lambda: driver.find_element("id", "report").text
+    wait_for("the report", lambda: "check failed" in report() or "check passed" in report(), 20)
+    for want in ("/scene/background.bmp: loaded", "/scene/mask.bmp: ends too early", "check failed"):
+        check(want in report(), f"{how}: Check my scene: the report says {report()!r}, want {want!r} in it")
+    overlay = "const o = document.getElementById('overlay'); return o.hidden ? 0 : o.naturalWidth"
+    check(wait_for("the overlay", lambda: driver.execute_script(overlay) == SCREEN_W, 5),
+          f"{how}: Check my scene: the overlay picture is not shown")
 
 
 def main():

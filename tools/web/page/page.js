@@ -101,6 +101,63 @@ function playOwnScene(files) {
         });
 }
 
+// "Check my scene": the picture checker (orvanel-pictures --overlay), a
+// module of its own made afresh for each check, on the pictures the game
+// plays, its report and its overlay picture shown below.
+let checking = false;
+function checkScene() {
+    if (checking)
+        return;
+    const folder = sceneFolder || '/bundled';
+    const pictures = ['background.bmp', 'mask.bmp']
+        .filter(name => Module.FS.analyzePath(folder + '/' + name).exists)
+        .map(name => [name, Module.FS.readFile(folder + '/' + name)]);
+    const section = document.getElementById('check');
+    const report = document.getElementById('report');
+    const overlay = document.getElementById('overlay');
+    section.hidden = false;
+    report.textContent = 'Checking\u2026';
+    overlay.hidden = true;
+    checking = true;
+    let said = '';
+    let checker = null;
+    const settings = {
+        noInitialRun: true,
+        print: line => { said += line + '\n'; },
+        printErr: line => { said += line + '\n'; },
+        onExit() {
+            checking = false;
+            report.textContent = said;
+            if (checker && checker.FS.analyzePath('/overlay.png').exists) {
+                const png = checker.FS.readFile('/overlay.png');
+                if (overlay.src)
+                    URL.revokeObjectURL(overlay.src);
+                overlay.src = URL.createObjectURL(new Blob([png], {type: 'image/png'}));
+                overlay.hidden = false;
+            }
+        },
+    };
+    const run = () => OrvanelPictures(settings).then(made => {
+        checker = made;
+        checker.FS.mkdir('/scene');
+        for (const [name, bytes] of pictures)
+            checker.FS.writeFile('/scene/' + name, bytes);
+        checker.callMain(['--overlay', '/scene', '/overlay.png']);
+    });
+    if (typeof OrvanelPictures === 'function') {
+        run();
+        return;
+    }
+    const script = document.createElement('script');
+    script.src = 'orvanel-pictures.js';
+    script.onload = run;
+    script.onerror = () => {
+        checking = false;
+        report.textContent = 'The checker\'s file orvanel-pictures.js could not be loaded: load the page again.';
+    };
+    document.body.appendChild(script);
+}
+
 // Files dropped anywhere on the page, or a folder holding them.
 function droppedFiles(items) {
     const entries = Array.from(items).map(item => item.webkitGetAsEntry && item.webkitGetAsEntry()).filter(e => e);
@@ -125,6 +182,7 @@ function wirePage() {
     document.addEventListener('visibilitychange', keepAwake);
     document.getElementById('fullScreen').addEventListener('click', toggleFullScreen);
     document.getElementById('playAgain').addEventListener('click', play);
+    document.getElementById('checkScene').addEventListener('click', checkScene);
     // The keyboard goes to the game from the first click on it.
     canvas.addEventListener('pointerdown', () => canvas.focus());
     const input = document.getElementById('sceneFiles');
