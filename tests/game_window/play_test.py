@@ -15,17 +15,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support", "py"))
-from orvanel_rules import LABELS, ZONES  # noqa: E402
+from label_ink import label_ink  # noqa: E402
+from orvanel_rules import ZONES  # noqa: E402
 from pictures import hit_points  # noqa: E402
 from xsession import XSession  # noqa: E402
-
-# The label's glyph rows: O, W, !, ! (leftmost pixel the most significant bit).
-GLYPHS = [
-    [0x38, 0x6C, 0xC6, 0xC6, 0xC6, 0x6C, 0x38, 0x00],
-    [0xC6, 0xC6, 0xC6, 0xD6, 0xFE, 0xEE, 0xC6, 0x00],
-    [0x30, 0x78, 0x78, 0x78, 0x30, 0x00, 0x30, 0x00],
-    [0x30, 0x78, 0x78, 0x78, 0x30, 0x00, 0x30, 0x00],
-]
 
 
 def mask_points(tool, pictures):
@@ -63,11 +56,6 @@ def check(condition, message):
     if not condition:
         raise AssertionError(message)
 
-
-def label_ink(zone):
-    left, top = LABELS[zone]
-    return [(left + 8 * k + col, top + row) for k, glyph in enumerate(GLYPHS)
-            for row in range(8) for col in range(8) if glyph[row] & (0x80 >> col)]
 
 
 LOST = {

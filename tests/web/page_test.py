@@ -26,6 +26,7 @@ import time
 import zipfile
 
 from bmp import scene24
+from label_ink import label_ink
 from orvanel_rules import SCREEN_H, SCREEN_W, ZONES
 from pictures import hit_points, read_pam
 from selenium import webdriver
@@ -49,6 +50,16 @@ for (let i = 0, j = 0; j < want.length; i += 4, j += 3) {
     }
 }
 return [canvas.width, canvas.height, count, first];
+"""
+
+# The canvas's pixels that are not black, of those given as [x, y] pairs.
+NOT_BLACK = """
+const canvas = document.getElementById('canvas');
+const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+return arguments[0].filter(([x, y]) => {
+    const i = 4 * (y * canvas.width + x);
+    return data[i] !== 0 || data[i + 1] !== 0 || data[i + 2] !== 0;
+});
 """
 
 failures = []
@@ -173,6 +184,15 @@ def play(driver, url, how, scene, target):
     click_at(driver, *target)
     titled = wait_for("the score", lambda: driver.title == "Orvanel - 1", 10)
     check(titled, f"{how}: a click with no hold at {target}: have title {driver.title!r}, want 'Orvanel - 1'")
+    # The label shows from the hit's frame for 29 frames, a little over half a
+    # second: look for its ink while it shows.
+    zone = next(i for i, (low, high) in enumerate(ZONES) if low <= target[0] < high)
+    ink = [list(point) for point in label_ink(zone)]
+    shown_at = time.monotonic()
+    unlabelled = driver.execute_script(NOT_BLACK, ink)
+    while unlabelled and time.monotonic() - shown_at < 0.4:
+        unlabelled = driver.execute_script(NOT_BLACK, ink)
+    check(not unlabelled, f"{how}: 'OW!!' of zone {zone + 1} after the hit: pixels not black: {unlabelled[:5]}")
     tap_at(driver, *target)
     titled = wait_for("the score", lambda: driver.title == "Orvanel - 2", 10)
     check(titled, f"{how}: a tap at {target}: have title {driver.title!r}, want 'Orvanel - 2'")

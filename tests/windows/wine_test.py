@@ -37,7 +37,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "window"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support", "py"))
 import window_test as w  # noqa: E402
 from bmp import scene24  # noqa: E402
-from orvanel_rules import LABELS, ZONES  # noqa: E402
+from label_ink import label_ink  # noqa: E402
+from orvanel_rules import ZONES  # noqa: E402
 from pictures import read_pam  # noqa: E402
 from window_test import Failure, check, step, wait_for, wait_until_right  # noqa: E402
 
@@ -47,9 +48,6 @@ BORDER, CAPTION = 3, 19
 CLOSE_BOX_FROM_RIGHT, MAXIMISE_BOX_FROM_RIGHT = 13, 31
 # Where the drawing area of a window centred on the screen must be.
 CENTRED = ((w.SCREEN_W - w.WIDTH) // 2, (w.SCREEN_H - w.HEIGHT) // 2)
-# The label's glyph rows (O, W, !, !).
-GLYPHS = [[0x38, 0x6C, 0xC6, 0xC6, 0xC6, 0x6C, 0x38, 0x00], [0xC6, 0xC6, 0xC6, 0xD6, 0xFE, 0xEE, 0xC6, 0x00],
-          [0x30, 0x78, 0x78, 0x78, 0x30, 0x00, 0x30, 0x00], [0x30, 0x78, 0x78, 0x78, 0x30, 0x00, 0x30, 0x00]]
 # A folder name no single-byte code page holds.
 FOLDER_NAME = "Szenen José ☃ 雪"
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvanel"
@@ -317,9 +315,7 @@ def part_game(game, pictures_exe, pictures):
             # A quick click: the press and the release back to back.
             s.xdotool("click", "1")
             wait_for(lambda: s.title() == "Orvanel - 1", 3, "the title after a hit")
-            left, top = LABELS[zone]
-            ink = [(left + 8 * k + col, top + row) for k, glyph in enumerate(GLYPHS)
-                   for row in range(8) for col in range(8) if glyph[row] & (0x80 >> col)]
+            ink = label_ink(zone)
 
             def label_missing():
                 shot = screen_rgb(s, *CENTRED, w.WIDTH, w.HEIGHT)
