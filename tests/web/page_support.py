@@ -1,0 +1,291 @@
+"""What the page's browser tests share: the hosts that serve the unpacked zip,
+the test's own bookkeeping, and `Page`, one browser tab driven as a player
+would drive it. Tests speak to `Page` only, so a test runs in any engine that
+has a `Page`: `chromium()` here (Debian's chromium through chromium-driver and
+python3-selenium).
+
+Values cross into and out of the page as JSON text, whatever the engine."""
+
+import contextlib
+import functools
+import http.server
+import json
+import socket
+import subprocess
+import sys
+import threading
+import time
+
+from orvanel_rules import SCREEN_H, SCREEN_W
+
+failures = []
+
+
+def check(ok, message):
+    """Notes a failure, says it at once, and returns whether it held."""
+    if not ok:
+        failures.append(message)
+        print("FAIL: " + message, flush=True)
+    return ok
+
+
+def wait_for(condition, timeout=20):
+    """The condition's first true value, or its last false one at the timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value or time.monotonic() > deadline:
+            return value
+        time.sleep(0.05)
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class IsolatingHandler(http.server.SimpleHTTPRequestHandler):
+    """A host that sends the cross-origin isolation headers itself."""
+
+    def end_headers(self):
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+        super().end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+@contextlib.contextmanager
+def plain_server(folder):
+    """The folder served as a player serves it: `python3 -m http.server`."""
+    port = free_port()
+    server = subprocess.Popen([sys.executable, "-m", "http.server", str(port), "--bind", "127.0.0.1"], cwd=folder,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wait_for(lambda: socket.socket().connect_ex(("127.0.0.1", port)) == 0, 10)
+        yield f"http://127.0.0.1:{port}/"
+    finally:
+        server.terminate()
+        server.wait()
+
+
+@contextlib.contextmanager
+def isolating_server(folder):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(IsolatingHandler, directory=folder))
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    try:
+        yield f"http://127.0.0.1:{server.server_address[1]}/"
+    finally:
+        server.shutdown()
+
+
+# Reads the canvas and compares it with the expected RGB bytes (base64):
+# how many pixels differ, and the first one's place, have and want.
+CANVAS_DIFF = """
+const want = Uint8Array.from(atob(args[0]), c => c.charCodeAt(0));
+const canvas = document.getElementById('canvas');
+const have = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+let count = 0, first = null;
+for (let i = 0, j = 0; j < want.length; i += 4, j += 3) {
+    if (have[i] !== want[j] || have[i + 1] !== want[j + 1] || have[i + 2] !== want[j + 2]) {
+        if (first === null)
+            first = [j / 3 % canvas.width, Math.floor(j / 3 / canvas.width),
+                     [have[i], have[i + 1], have[i + 2]], [want[j], want[j + 1], want[j + 2]]];
+        ++count;
+    }
+}
+return [canvas.width, canvas.height, count, first];
+"""
+
+# The canvas's pixels that are not black, of those given as [x, y] pairs.
+NOT_BLACK = """
+const canvas = document.getElementById('canvas');
+const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+return args[0].filter(([x, y]) => {
+    const i = 4 * (y * canvas.width + x);
+    return data[i] !== 0 || data[i + 1] !== 0 || data[i + 2] !== 0;
+});
+"""
+
+# Where the canvas lies in the viewport, in CSS pixels.
+CANVAS_PLACE = "const r = document.getElementById('canvas').getBoundingClientRect(); " \
+               "return {x: r.x, y: r.y, width: r.width, height: r.height};"
+
+
+class Page:
+    """One tab of one engine. Subclasses drive a real engine; every method
+    acts as a player's input or reads what the player would see."""
+
+    engine = "?"
+
+    def open(self, url):
+        raise NotImplementedError
+
+    def script(self, body_json):
+        """Runs `body_json`, the text of a function body that returns JSON
+        text, and gives back that text."""
+        raise NotImplementedError
+
+    def title(self):
+        raise NotImplementedError
+
+    def mouse_click(self, x, y):
+        """A press and release with no hold at the viewport's CSS pixel."""
+        raise NotImplementedError
+
+    def touch_tap(self, x, y):
+        """A touch at the viewport's CSS pixel, lifted at once."""
+        raise NotImplementedError
+
+    def key(self, name, alt=False):
+        """A key press and release: 'Escape', 'Enter', or a character."""
+        raise NotImplementedError
+
+    def click_element(self, element_id):
+        raise NotImplementedError
+
+    def choose_files(self, element_id, paths):
+        """The files chosen in the file input, as a player picks them."""
+        raise NotImplementedError
+
+    def screenshot(self, path):
+        raise NotImplementedError
+
+    def console_errors(self):
+        """The page's console errors seen so far, where the engine tells them."""
+        return []
+
+    def close(self):
+        raise NotImplementedError
+
+    # What every engine gets from the above.
+
+    def run(self, body, *args):
+        """Runs a function body that sees `args` and returns a value; both
+        cross as JSON."""
+        wrapped = ("const args = JSON.parse(" + json.dumps(json.dumps(list(args))) + ");\n"
+                   "return JSON.stringify((() => {" + body + "\n})());")
+        text = self.script(wrapped)
+        return json.loads(text) if text is not None else None
+
+    def text(self, element_id):
+        return self.run("const e = document.getElementById(args[0]); return e ? e.textContent : null;", element_id)
+
+    def canvas_place(self):
+        return self.run(CANVAS_PLACE)
+
+    def canvas_point(self, x, y):
+        """The viewport's CSS pixel in the middle of the screen's pixel (x, y),
+        wherever and however large the canvas is shown."""
+        place = self.canvas_place()
+        return (place["x"] + (x + 0.5) * place["width"] / SCREEN_W,
+                place["y"] + (y + 0.5) * place["height"] / SCREEN_H)
+
+    def click(self, x, y):
+        """A no-hold click on the screen's pixel (x, y)."""
+        self.mouse_click(*self.canvas_point(x, y))
+
+    def tap(self, x, y):
+        """A tap on the screen's pixel (x, y)."""
+        self.touch_tap(*self.canvas_point(x, y))
+
+    def canvas_diff(self, scene):
+        return self.run(CANVAS_DIFF, scene)
+
+    def shows_scene(self, scene, timeout=20):
+        """Waits until the canvas is the scene; what differs when it never is."""
+        last = None
+
+        def same():
+            nonlocal last
+            last = self.canvas_diff(scene)
+            return last[2] == 0
+
+        if wait_for(same, timeout):
+            return None
+        width, height, count, first = last
+        return f"{width}x{height} canvas, {count} pixels differ; first at {first[:2]}: have {first[2]}, want {first[3]}"
+
+
+class SeleniumPage(Page):
+    """A tab driven through WebDriver with python3-selenium."""
+
+    def __init__(self, driver):
+        self.driver = driver
+
+    def open(self, url):
+        self.driver.get(url)
+
+    def script(self, body_json):
+        return self.driver.execute_script(body_json)
+
+    def title(self):
+        return self.driver.title
+
+    def mouse_click(self, x, y):
+        from selenium.webdriver.common.actions.action_builder import ActionBuilder
+        actions = ActionBuilder(self.driver, duration=0)
+        actions.pointer_action.move_to_location(int(x), int(y))
+        actions.pointer_action.pointer_down()
+        actions.pointer_action.pointer_up()
+        actions.perform()
+
+    def key(self, name, alt=False):
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+        key = {"Escape": Keys.ESCAPE, "Enter": Keys.ENTER}.get(name, name)
+        chain = ActionChains(self.driver)
+        if alt:
+            chain.key_down(Keys.ALT).send_keys(key).key_up(Keys.ALT)
+        else:
+            chain.send_keys(key)
+        chain.perform()
+
+    def click_element(self, element_id):
+        self.driver.find_element("id", element_id).click()
+
+    def choose_files(self, element_id, paths):
+        self.driver.find_element("id", element_id).send_keys("\n".join(paths))
+
+    def screenshot(self, path):
+        self.driver.save_screenshot(path)
+
+    def close(self):
+        self.driver.quit()
+
+
+class ChromiumPage(SeleniumPage):
+    engine = "chromium"
+
+    def touch_tap(self, x, y):
+        point = {"x": x, "y": y}
+        self.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
+        self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def cdp(self, command, parameters):
+        """A DevTools command: Chromium's own, for what only it can do
+        (device emulation, throttling)."""
+        return self.driver.execute_cdp_cmd(command, parameters)
+
+    def console_errors(self):
+        return [entry["message"] for entry in self.driver.get_log("browser")
+                if entry["level"] == "SEVERE" and "favicon" not in entry["message"]]
+
+
+def chromium(width=1000, height=800, arguments=()):
+    """Headless Chromium with touch events on, at one device pixel per CSS
+    pixel unless the test emulates a device."""
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for argument in ("--headless=new", "--no-sandbox", f"--window-size={width},{height}",
+                     "--force-device-scale-factor=1", "--disable-gpu", "--disable-dev-shm-usage", *arguments):
+        options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    page = ChromiumPage(webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options))
+    page.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+    return page
