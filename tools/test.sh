@@ -10,8 +10,9 @@
 # 5. the Release build with every test and the benchmarks built,
 # 6. the web build (Debian's emscripten): its unit suites under Node, and its
 #    replay against the Release build's; the web page's zip, built again
-#    elsewhere and byte for byte the same, then played in headless Chromium
-#    from the unpacked zip, served plainly and with the isolation headers,
+#    elsewhere and byte for byte the same, then played from the unpacked zip
+#    in headless Chromium (served plainly, with the isolation headers and
+#    over plain http by a name), headless Firefox and WebKitGTK on Xvfb,
 # 7. the Windows build (tools/package-windows.sh, with its tests): the zip
 #    and the installer built again elsewhere and byte for byte the same, then
 #    under Wine on Xvfb, in a fresh Wine prefix, the unit suites through CTest,
@@ -26,6 +27,7 @@ installMissing "${buildPackages[@]}" "${packagingPackages[@]}" "${windowsBuildPa
     xvfb xauth xdotool x11-utils imagemagick openbox python3 python3-xlib wmctrl clang clang-format \
     libclang-rt-14-dev libbenchmark-dev libpng-dev pkg-config git desktop-file-utils appstream man-db \
     diffoscope-minimal weston "${likelyPackages[@]}"
+command -v npm >/dev/null || installMissing "${webTestNpmPackages[@]}"
 jobs=$(nproc)
 cd "$root"
 
@@ -78,7 +80,7 @@ cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 ORVANEL_SKIP_NOTHING=1 ctest --preset web -j "$jobs"
 
-echo "== the web page: built, built again the same, and played in headless Chromium"
+echo "== the web page: built, built again the same, and played in Chromium, Firefox and WebKitGTK"
 webZip=$("$root/tools/package-web.sh" | tail -n 1)
 webElsewhere=$(mktemp -d)
 cp "$webZip" "$webElsewhere/first.zip"
@@ -91,8 +93,11 @@ if ! cmp "$webElsewhere/first.zip" "$webZip"; then
 fi
 sha256sum "$webZip"
 rm -rf "$webElsewhere"
+(cd "$root/tests/web" && npm ci --ignore-scripts --no-audit --no-fund)
+pageTestStart=$SECONDS
 PYTHONPATH="$root/support/py:$root/build/py" /usr/bin/python3 "$root/tests/web/page_test.py" "$webZip" \
     "$root/build/tools/orvanel-pictures" "$root/pictures"
+echo "the page test took $((SECONDS - pageTestStart)) s"
 
 echo "== the Windows build: built, built again the same, and tested under Wine"
 ORVANEL_TESTS=ON "$root/tools/package-windows.sh" "$root/build-windows"
