@@ -422,6 +422,7 @@ def webkit(width=1000, height=800):
     python3-selenium, on an Xvfb of its own. The driver is started here, with
     that display, since Selenium's WebKitGTK class takes no environment."""
     from selenium import webdriver
+    from selenium.webdriver.remote.file_detector import UselessFileDetector
     from selenium.webdriver.webkitgtk.service import Service
     from xsession import XSession
     session = XSession(screen=f"{width + 200}x{height + 200}x24").__enter__()
@@ -433,6 +434,9 @@ def webkit(width=1000, height=800):
         options.binary_location = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
         options.add_argument("--automation")
         driver = webdriver.Remote(command_executor=service.service_url, options=options)
+        # The driver runs on this machine: files to choose are named, never
+        # sent (it has no command to receive them).
+        driver.file_detector = UselessFileDetector()
         driver.set_window_rect(0, 0, width, height)
         return WebKitPage(driver, service, session)
     except BaseException:
