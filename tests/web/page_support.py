@@ -428,7 +428,7 @@ def webkit(width=1000, height=800):
     session = XSession(screen=f"{width + 200}x{height + 200}x24").__enter__()
     service = None
     try:
-        service = Service("/usr/bin/WebKitWebDriver", env=session.env)
+        service = Service("/usr/bin/WebKitWebDriver", env=dict(session.env, GDK_BACKEND="x11"))
         service.start()
         options = webdriver.WebKitGTKOptions()
         options.binary_location = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"

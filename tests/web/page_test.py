@@ -41,7 +41,7 @@ import zipfile
 from bmp import scene24
 from label_ink import label_ink
 from orvanel_rules import SCREEN_H, SCREEN_W, ZONES
-from page_support import (MAP_HOST_NAME, NOT_BLACK, check, chromium, failures, firefox, isolating_server,
+from page_support import (HOST_NAME, MAP_HOST_NAME, NOT_BLACK, check, chromium, failures, firefox, isolating_server,
                           named_server, plain_server, wait_for, webkit)
 from pictures import hit_points, read_pam
 
@@ -118,6 +118,9 @@ def play(page, url, how, scene, target, build):
     check(shown == build, f"{how}: the page says it runs the {shown} build, want the {build} one")
     if build == "threads":
         check(page.run("return window.crossOriginIsolated"), f"{how}: the page is not cross-origin isolated")
+    if HOST_NAME in url:
+        check(not page.run("return window.isSecureContext"), f"{how}: the page by a name is a secure context, as "
+                                                             f"over https or on localhost: the run tests nothing new")
 
     page.click(*target)
     titled = wait_for(lambda: page.title() == "Orvanel - 1", 10)
