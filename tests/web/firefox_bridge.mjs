@@ -30,14 +30,14 @@ page.on('pageerror', error => errors.push(String(error)));
 // scripts do: one run while the page reloads (the service worker's first
 // visit) meets the old page's end, a blank page while Firefox moves the tab
 // to a process of the isolated pages, or the new one half read, and runs
-// again.
-const loading = '\u0000loading';
+// again. Scripts answer JSON text, which is never the bare word below.
+const loading = 'loading';
 async function evaluate(body) {
     const deadline = Date.now() + 30000;
     for (;;) {
         try {
-            const value = await page.evaluate(
-                `location.href === 'about:blank' || document.readyState === 'loading' ? '${loading}' : (() => {${body}\n})()`);
+            const ready = `location.href !== 'about:blank' && document.readyState !== 'loading'`;
+            const value = await page.evaluate(`${ready} ? (() => {${body}\n})() : '${loading}'`);
             if (value !== loading)
                 return value;
         } catch (error) {
