@@ -15,7 +15,8 @@ driven as a player would drive it through page_support's `Page`:
   an Xvfb of its own, from the plain http.server: WebKitGTK keeps shared
   memory from workers, so the single-threaded build runs.
 
-In each: the page says which build runs, and it is the one expected there;
+In each: the page says which build runs, and it is the one expected there,
+and it fetched that build's WebAssembly alone;
 the canvas equals the bundled scene pixel for pixel; a click with no hold on
 a figure scores ("Orvanel - 1" in the page's title) and shows its "OW!!", and
 so does a tap ("Orvanel - 2"); Alt+Enter and the button go to full screen and
@@ -67,11 +68,18 @@ def build_shown(page):
     if words is None:
         return f"(no #{BUILD_NOTE} on the page)"
     lowered = words.lower()
-    if "single" in lowered or "one thread" in lowered:
+    if "one thread" in lowered or "single" in lowered:
         return "single"
-    if "thread" in lowered:
+    if "two threads" in lowered:
         return "threads"
     return repr(words)
+
+
+# The game's WebAssembly files the page has fetched (the checker's aside).
+GAME_WASM = """
+return performance.getEntriesByType('resource').map(entry => new URL(entry.name).pathname)
+    .filter(path => path.endsWith('.wasm') && !path.includes('orvanel-pictures'));
+"""
 
 
 def ended(page):
@@ -116,6 +124,8 @@ def play(page, url, how, scene, target, build):
     print(f"{how}: the bundled scene, exact, {time.monotonic() - started:.1f} s after loading", flush=True)
     shown = build_shown(page)
     check(shown == build, f"{how}: the page says it runs the {shown} build, want the {build} one")
+    fetched = page.run(GAME_WASM)
+    check(len(fetched) == 1, f"{how}: the page fetched the game's WebAssembly {fetched}, want one build's only")
     if build == "threads":
         check(page.run("return window.crossOriginIsolated"), f"{how}: the page is not cross-origin isolated")
     if HOST_NAME in url:
