@@ -119,7 +119,7 @@ def play(page, url, how, scene, target, build):
     problem = lambda: page.run("const p = document.getElementById('problem'); return p.hidden ? '' : p.textContent")
     differs = page.shows_scene(scene, 30)
     if not check(differs is None, f"{how}: the canvas is not the bundled scene: {differs}; the page says "
-                                  f"{problem()!r}"):
+                                  f"{problem()!r}, {page.text(BUILD_NOTE)!r} and {page.text('lines')!r}"):
         return False
     print(f"{how}: the bundled scene, exact, {time.monotonic() - started:.1f} s after loading", flush=True)
     shown = build_shown(page)
