@@ -9,7 +9,8 @@
 #    from its menu entry and a terminal, and removed (as root),
 # 5. the Release build with every test and the benchmarks built,
 # 6. the web build (Debian's emscripten): its unit suites under Node, and its
-#    replay against the Release build's; the web page's zip, built again
+#    replay against the Release build's, and the single-threaded build's
+#    replay; the web page's zip (both builds), built again
 #    elsewhere and byte for byte the same, then played in headless Chromium
 #    from the unpacked zip, served plainly and with the isolation headers,
 # 7. the Windows build (tools/package-windows.sh, with its tests): the zip
@@ -77,6 +78,10 @@ echo "== the web build: its unit suites and its replay against the Release build
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 ORVANEL_SKIP_NOTHING=1 ctest --preset web -j "$jobs"
+echo "== the single-threaded web build's replay against the Release build's, under Node"
+cmake --preset web-single >/dev/null
+cmake --build --preset web-single -j "$jobs"
+ORVANEL_SKIP_NOTHING=1 ctest --preset web-single -j "$jobs"
 
 echo "== the web page: built, built again the same, and played in headless Chromium"
 webZip=$("$root/tools/package-web.sh" | tail -n 1)
