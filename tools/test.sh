@@ -9,10 +9,11 @@
 #    from its menu entry and a terminal, and removed (as root),
 # 5. the Release build with every test and the benchmarks built,
 # 6. the web build (Debian's emscripten): its unit suites under Node, and its
-#    replay against the Release build's; the web page's zip, built again
-#    elsewhere and byte for byte the same, then played from the unpacked zip
-#    in headless Chromium (served plainly, with the isolation headers and
-#    over plain http by a name), headless Firefox and WebKitGTK on Xvfb,
+#    replay against the Release build's, and the single-threaded build's
+#    replay; the web page's zip (both builds), built again elsewhere and
+#    byte for byte the same, then played from the unpacked zip in headless
+#    Chromium (served plainly, with the isolation headers and over plain
+#    http by a name), headless Firefox and WebKitGTK on Xvfb,
 # 7. the Windows build (tools/package-windows.sh, with its tests): the zip
 #    and the installer built again elsewhere and byte for byte the same, then
 #    under Wine on Xvfb, in a fresh Wine prefix, the unit suites through CTest,
@@ -79,6 +80,10 @@ echo "== the web build: its unit suites and its replay against the Release build
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 ORVANEL_SKIP_NOTHING=1 ctest --preset web -j "$jobs"
+echo "== the single-threaded web build's replay against the Release build's, under Node"
+cmake --preset web-single >/dev/null
+cmake --build --preset web-single -j "$jobs"
+ORVANEL_SKIP_NOTHING=1 ctest --preset web-single -j "$jobs"
 
 echo "== the web page: built, built again the same, and played in Chromium, Firefox and WebKitGTK"
 webZip=$("$root/tools/package-web.sh" | tail -n 1)

@@ -1,8 +1,12 @@
-// The game's page: loads the game (orvanel.js), shows its canvas one to one,
-// its title, full screen, its start-up lines and its end, and plays the
-// player's own scene. The game runs in two threads, which a browser gives a
-// page only when it is cross-origin isolated; on a host that does not send
-// the headers for that, the page's own service worker (sw.js) adds them.
+// The game's page: loads the game, shows its canvas one to one, its title,
+// full screen, its start-up lines and its end, and plays the player's own
+// scene. The game comes in two builds, and the page loads one: with two
+// threads (orvanel.js), which a browser gives a page only when it is
+// cross-origin isolated and shares memory with its workers (on a host that
+// does not send the headers for that, the page's own service worker, sw.js,
+// adds them); else single-threaded (single/orvanel.js), the same game with
+// the window's work between its frames. Both read the bundled pictures from
+// the one orvanel.data.
 'use strict';
 
 const canvas = document.getElementById('canvas');
@@ -219,7 +223,8 @@ var Module = {
 };
 
 // Threads need a cross-origin isolated page: the service worker makes one
-// of a plain host's page, after one reload.
+// of a plain host's page, after one reload, where the page is a secure
+// context.
 function isolate() {
     if (window.crossOriginIsolated)
         return Promise.resolve(true);
@@ -242,6 +247,36 @@ function isolate() {
     }, () => false);
 }
 
+// Whether the game's threads can share its memory here: some browsers keep
+// it from workers even in an isolated page, where sending it throws.
+function sharedMemoryReachesWorkers() {
+    if (typeof SharedArrayBuffer === 'undefined')
+        return false;
+    const channel = new MessageChannel();
+    try {
+        const memory = new WebAssembly.Memory({initial: 1, maximum: 1, shared: true});
+        channel.port1.postMessage(memory.buffer);
+        return true;
+    } catch (error) {
+        return false;
+    } finally {
+        channel.port1.close();
+        channel.port2.close();
+    }
+}
+
+// The build the page plays, and why, in small print under the game.
+function chooseBuild(isolated) {
+    if (isolated && sharedMemoryReachesWorkers())
+        return {script: 'orvanel.js', words: 'The game runs in two threads here.'};
+    return {
+        script: 'single/orvanel.js',
+        words: 'The game runs in one thread here: ' +
+            (isolated ? 'this browser shares no memory with the page\'s workers.'
+                      : 'the page is not cross-origin isolated, which two threads need.'),
+    };
+}
+
 function start() {
     if (typeof WebAssembly !== 'object') {
         tell('This browser cannot run the game: it has no WebAssembly (or it is turned off). ' +
@@ -249,18 +284,13 @@ function start() {
         return;
     }
     isolate().then(isolated => {
-        if (!isolated || typeof SharedArrayBuffer === 'undefined') {
-            tell('This page cannot run the game here: the game needs a cross-origin isolated page, and ' +
-                 'neither the host (the headers Cross-Origin-Opener-Policy: same-origin and ' +
-                 'Cross-Origin-Embedder-Policy: require-corp) nor the page\'s service worker (only over ' +
-                 'https or on this machine) could make it one.');
-            return;
-        }
         sessionStorage.removeItem('orvanelIsolating');
+        const build = chooseBuild(isolated);
+        document.getElementById('build').textContent = build.words;
         wirePage();
         const script = document.createElement('script');
-        script.src = 'orvanel.js';
-        script.onerror = () => tell('The game\'s file orvanel.js could not be loaded: load the page again.');
+        script.src = build.script;
+        script.onerror = () => tell('The game\'s file ' + build.script + ' could not be loaded: load the page again.');
         document.body.appendChild(script);
     });
 }
