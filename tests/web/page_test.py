@@ -121,10 +121,11 @@ def play(page, url, how, scene, target, build):
     if not check(differs is None, f"{how}: the canvas is not the bundled scene: {differs}; the page says "
                                   f"{problem()!r}, {page.text(BUILD_NOTE)!r} and {page.text('lines')!r}"):
         return False
-    print(f"{how}: the bundled scene, exact, {time.monotonic() - started:.1f} s after loading", flush=True)
+    fetched = page.run(GAME_WASM)
+    print(f"{how}: the bundled scene, exact, {time.monotonic() - started:.1f} s after loading, from "
+          f"{', '.join(fetched)}", flush=True)
     shown = build_shown(page)
     check(shown == build, f"{how}: the page says it runs the {shown} build, want the {build} one")
-    fetched = page.run(GAME_WASM)
     check(len(fetched) == 1, f"{how}: the page fetched the game's WebAssembly {fetched}, want one build's only")
     if build == "threads":
         check(page.run("return window.crossOriginIsolated"), f"{how}: the page is not cross-origin isolated")
