@@ -324,13 +324,18 @@ class FirefoxPage(Page):
         self.bridge = bridge
 
     def command(self, name, *args, timeout=60):
-        self.bridge.stdin.write(json.dumps({"command": name, "args": list(args)}) + "\n")
-        self.bridge.stdin.flush()
+        try:
+            self.bridge.stdin.write(json.dumps({"command": name, "args": list(args)}) + "\n")
+            self.bridge.stdin.flush()
+        except BrokenPipeError:
+            raise RuntimeError(f"Firefox's bridge has ended (its status: {self.bridge.wait()}): see its lines above")
         ready, _, _ = select.select([self.bridge.stdout], [], [], timeout)
-        line = self.bridge.stdout.readline() if ready else ""
+        if not ready:
+            raise RuntimeError(f"Firefox's bridge gave no answer to {name} within {timeout} s")
+        line = self.bridge.stdout.readline()
         if not line:
-            raise RuntimeError(f"Firefox's bridge gave no answer to {name} within {timeout} s"
-                               f" (its status: {self.bridge.poll()})")
+            raise RuntimeError(f"Firefox's bridge ended (its status: {self.bridge.wait()}) before answering {name}: "
+                               f"see its lines above")
         answer = json.loads(line)
         if "error" in answer:
             raise RuntimeError("Firefox: " + answer["error"])
@@ -367,7 +372,10 @@ class FirefoxPage(Page):
         return self.command("consoleErrors")
 
     def close(self):
-        self.bridge.stdin.close()
+        try:
+            self.bridge.stdin.close()
+        except BrokenPipeError:
+            pass
         try:
             self.bridge.wait(timeout=20)
         except subprocess.TimeoutExpired:
