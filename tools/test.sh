@@ -99,10 +99,8 @@ fi
 sha256sum "$webZip"
 rm -rf "$webElsewhere"
 (cd "$root/tests/web" && npm ci --ignore-scripts --no-audit --no-fund)
-pageTestStart=$SECONDS
 PYTHONPATH="$root/support/py:$root/build/py" /usr/bin/python3 "$root/tests/web/page_test.py" "$webZip" \
     "$root/build/tools/orvanel-pictures" "$root/pictures"
-echo "the page test took $((SECONDS - pageTestStart)) s"
 
 echo "== the Windows build: built, built again the same, and tested under Wine"
 ORVANEL_TESTS=ON "$root/tools/package-windows.sh" "$root/build-windows"

@@ -204,6 +204,7 @@ def main():
         print(f"page_test: no run named {', '.join(sorted(unknown))}; the runs: {', '.join(run[0] for run in RUNS)}",
               file=sys.stderr)
         return 2
+    began = time.monotonic()
     with tempfile.TemporaryDirectory() as work:
         site = os.path.join(work, "site")
         with zipfile.ZipFile(zip_path) as archive:
@@ -239,10 +240,11 @@ def main():
             finally:
                 page.close()
             print(f"{how}: done in {time.monotonic() - started:.0f} s", flush=True)
+    took = f"{time.monotonic() - began:.0f} s"
     if failures:
-        print(f"page_test: {len(failures)} failed", flush=True)
+        print(f"page_test: {len(failures)} failed, in {took}", flush=True)
         return 1
-    print("page_test: the page plays in every run", flush=True)
+    print(f"page_test: the page plays in every run, in {took}", flush=True)
     return 0
 
 
