@@ -56,12 +56,15 @@ webBuildPackages=(cmake ninja-build emscripten googletest dpkg-dev debian-keyrin
 
 # What making the web page's zip needs beyond the web build, and what playing
 # it in a browser in the tests needs: Chromium, driven headless through its
-# driver by Python's Selenium; Firefox ESR, driven through WebDriver BiDi by
-# puppeteer-core (from npm, tests/web/package-lock.json), since Debian
-# packages no geckodriver; WebKitGTK's MiniBrowser through its driver by
-# Selenium, on Xvfb.
+# driver by Python's Selenium.
 webPackagingPackages=(zip)
-webTestPackages=(chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver xvfb xauth)
+webTestPackages=(chromium chromium-driver python3-selenium)
+
+# What playing the page in Firefox and WebKitGTK needs beyond that: Firefox
+# ESR, driven through WebDriver BiDi by puppeteer-core (from npm,
+# tests/web/package-lock.json), since Debian packages no geckodriver; and
+# WebKitGTK's MiniBrowser, driven through its driver by Selenium on Xvfb.
+webEngineTestPackages=(firefox-esr webkit2gtk-driver xvfb xauth)
 
 # npm, which installs puppeteer-core, where no npm is yet: a Node.js from
 # elsewhere carries an npm of its own, and Debian's npm conflicts with it.

@@ -24,7 +24,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/tools/packages.sh"
 installMissing "${buildPackages[@]}" "${packagingPackages[@]}" "${windowsBuildPackages[@]}" \
     "${windowsPackagingPackages[@]}" "${windowsTestPackages[@]}" "${webBuildPackages[@]}" \
-    "${webPackagingPackages[@]}" "${webTestPackages[@]}" googletest libgtest-dev \
+    "${webPackagingPackages[@]}" "${webTestPackages[@]}" "${webEngineTestPackages[@]}" googletest libgtest-dev \
     xvfb xauth xdotool x11-utils imagemagick openbox python3 python3-xlib wmctrl clang clang-format \
     libclang-rt-14-dev libbenchmark-dev libpng-dev pkg-config git desktop-file-utils appstream man-db \
     diffoscope-minimal weston "${likelyPackages[@]}"
