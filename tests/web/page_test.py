@@ -15,12 +15,11 @@ driven as a player would drive it through page_support's `Page`:
   an Xvfb of its own, from the plain http.server: WebKitGTK keeps shared
   memory from workers, so the single-threaded build runs.
 
-In each: the page says which build runs, and it is the one expected there,
-and it fetched that build's WebAssembly alone;
-the canvas equals the bundled scene pixel for pixel; a click with no hold on
-a figure scores ("Orvanel - 1" in the page's title) and shows its "OW!!", and
-so does a tap ("Orvanel - 2"); Alt+Enter and the button go to full screen and
-Alt+Enter back; Escape shows the end and "Play again" starts a new game; the
+In each: the page says which build runs, the one expected there, and
+fetched that build's WebAssembly alone; the canvas equals the bundled scene
+pixel for pixel; a click with no hold on a figure scores ("Orvanel - 1" in
+the page's title) and shows its "OW!!", and so does a tap ("Orvanel - 2");
+Alt+Enter and the button go to full screen and Alt+Enter back; Escape shows the end and "Play again" starts a new game; the
 player's own scene through the file input shows its picture, and its broken
 mask its line on the page; "Check my scene" shows the checker's report on it
 and its overlay picture. Where an engine cannot take a step as a player
