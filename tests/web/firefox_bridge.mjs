@@ -6,11 +6,11 @@
 // a page's arrays and objects across ("Not allowed to define cross-origin
 // object as property").
 //
-// node firefox_bridge.mjs FIREFOX WIDTH HEIGHT
+// node firefox_bridge.mjs FIREFOX WIDTH HEIGHT PREFS_JSON
 import readline from 'node:readline';
 import puppeteer from 'puppeteer-core';
 
-const [executablePath, width, height] = process.argv.slice(2);
+const [executablePath, width, height, prefs] = process.argv.slice(2);
 const errors = [];
 
 const browser = await puppeteer.launch({
@@ -18,6 +18,7 @@ const browser = await puppeteer.launch({
     executablePath,
     headless: true,
     defaultViewport: {width: Number(width), height: Number(height), deviceScaleFactor: 1},
+    extraPrefsFirefox: JSON.parse(prefs || '{}'),
 });
 const page = (await browser.pages())[0] || await browser.newPage();
 page.on('console', message => {

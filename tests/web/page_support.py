@@ -78,9 +78,11 @@ def plain_server(folder):
 
 # A name for this machine that is not localhost: over plain http by it a page
 # has no secure context, as a phone has that plays from a computer on its
-# network. Chromium maps it with `chromium(arguments=[MAP_HOST_NAME])`.
+# network. Chromium maps it with `chromium(arguments=[MAP_HOST_NAME])`,
+# Firefox with `firefox(prefs=FIREFOX_MAP_HOST_NAME)`.
 HOST_NAME = "orvanel.test"
 MAP_HOST_NAME = f"--host-resolver-rules=MAP {HOST_NAME} 127.0.0.1"
+FIREFOX_MAP_HOST_NAME = {"network.dns.localDomains": HOST_NAME}
 
 
 @contextlib.contextmanager
@@ -383,15 +385,15 @@ class FirefoxPage(Page):
             self.bridge.wait()
 
 
-def firefox(width=1000, height=800):
+def firefox(width=1000, height=800, prefs=None):
     """Debian's firefox-esr, headless, at one device pixel per CSS pixel, with
-    touch events on. Its driver, puppeteer-core, is installed by `npm ci` in
-    tests/web (tools/test.sh does)."""
+    `prefs` beside its own. Its driver, puppeteer-core, is installed by
+    `npm ci` in tests/web (tools/test.sh does)."""
     here = os.path.dirname(os.path.abspath(__file__))
     if not os.path.isdir(os.path.join(here, "node_modules", "puppeteer-core")):
         raise RuntimeError(f"puppeteer-core is not installed: run `npm ci` in {here}")
     bridge = subprocess.Popen(["node", os.path.join(here, "firefox_bridge.mjs"), "/usr/bin/firefox-esr", str(width),
-                               str(height)], cwd=here, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+                               str(height), json.dumps(prefs or {})], cwd=here, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     return FirefoxPage(bridge)
 
 

@@ -10,7 +10,7 @@ driven as a player would drive it through page_support's `Page`:
   build must run;
 - Firefox (Debian's firefox-esr, puppeteer-core over WebDriver BiDi),
   headless, from the plain http.server: the threaded build through the
-  service worker;
+  service worker; and over plain http by the name: the single-threaded one;
 - WebKitGTK (Debian's MiniBrowser, webkit2gtk-driver, python3-selenium) on
   an Xvfb of its own, from the plain http.server: WebKitGTK keeps shared
   memory from workers, so the single-threaded build runs.
@@ -28,7 +28,7 @@ would (`Page.cannot`), one printed line says so and the nearest check runs.
 page_test.py ZIP ORVANEL_PICTURES PICTURES_FOLDER [RUN...]
 
 RUN names which runs to make (all by default): chromium-plain,
-chromium-headers, chromium-name, firefox, webkit."""
+chromium-headers, chromium-name, firefox, firefox-name, webkit."""
 
 import base64
 import os
@@ -41,8 +41,8 @@ import zipfile
 from bmp import scene24
 from label_ink import label_ink
 from orvanel_rules import SCREEN_H, SCREEN_W, ZONES
-from page_support import (HOST_NAME, MAP_HOST_NAME, NOT_BLACK, check, chromium, failures, firefox, isolating_server,
-                          named_server, plain_server, wait_for, webkit)
+from page_support import (FIREFOX_MAP_HOST_NAME, HOST_NAME, MAP_HOST_NAME, NOT_BLACK, check, chromium, failures,
+                          firefox, isolating_server, named_server, plain_server, wait_for, webkit)
 from pictures import hit_points, read_pam
 
 # Each run: its name, what it is, the engine's page, the host, and the build
@@ -53,6 +53,8 @@ RUNS = (
     ("chromium-name", "Chromium, plain http by a name", lambda: chromium(arguments=[MAP_HOST_NAME]), named_server,
      "single"),
     ("firefox", "Firefox, plain http.server", firefox, plain_server, "threads"),
+    ("firefox-name", "Firefox, plain http by a name", lambda: firefox(prefs=FIREFOX_MAP_HOST_NAME), named_server,
+     "single"),
     ("webkit", "WebKitGTK, plain http.server", webkit, plain_server, "single"),
 )
 
