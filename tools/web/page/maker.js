@@ -632,6 +632,7 @@ function wireMaker() {
         makerReady().then(m => {
             const written = writeScene(m, backgroundPixels(), maskToPixels(made.mask));
             closeMaker();
+            document.getElementById('stage').scrollIntoView({block: 'nearest'});
             giveScene({name: '"' + sceneName() + '" (made here)',
                        files: {'background.bmp': written.background, 'mask.bmp': written.mask}});
         }).catch(error => makerSay(error.message));
