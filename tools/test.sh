@@ -78,7 +78,7 @@ cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 ORVANEL_SKIP_NOTHING=1 ctest --preset web -j "$jobs"
 
-echo "== the web page: built, built again the same, and played in headless Chromium"
+echo "== the web page: built, built again the same, played in headless Chromium, and a scene made in it"
 webZip=$("$root/tools/package-web.sh" | tail -n 1)
 webElsewhere=$(mktemp -d)
 cp "$webZip" "$webElsewhere/first.zip"
@@ -93,6 +93,8 @@ sha256sum "$webZip"
 rm -rf "$webElsewhere"
 PYTHONPATH="$root/support/py:$root/build/py" /usr/bin/python3 "$root/tests/web/page_test.py" "$webZip" \
     "$root/build/tools/orvanel-pictures" "$root/pictures"
+PYTHONPATH="$root/support/py:$root/build/py" /usr/bin/python3 "$root/tests/web/maker_test.py" "$webZip" \
+    "$root/build/tools/orvanel-pictures" "$root/build/tools/orvanel-replay"
 
 echo "== the Windows build: built, built again the same, and tested under Wine"
 ORVANEL_TESTS=ON "$root/tools/package-windows.sh" "$root/build-windows"
