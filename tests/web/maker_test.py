@@ -12,6 +12,8 @@ the unpacked zip served by a plain `python3 -m http.server`:
 - the downloaded zip given while the game runs plays at once, and "Check my
   scene" names it;
 - a file of several GB gets its line, and the game keeps running;
+- a PNG given as the background and near-black targets: the check's
+  "Fix it here" and "Make them black" mend the scene the game plays;
 - no text the page shows holds a shell command or a path inside the page.
 
 maker_test.py ZIP ORVANEL_PICTURES ORVANEL_REPLAY"""
@@ -26,6 +28,7 @@ import time
 import zipfile
 import zlib
 
+from bmp import scene24
 from orvanel_rules import SCREEN_H, SCREEN_W, ZONES
 from page_support import chromium, check, failures, plain_server, wait_for
 from pictures import hit_points, read_pam
@@ -213,6 +216,45 @@ def give_while_running(page, download, centre, work):
     check(page.run("return playing") and page.title() == "Orvanel", "after the 3 GB file the game is not running")
 
 
+def press(page, section, label):
+    """Presses the button of that label in the section; whether there was one."""
+    return page.run("const b = Array.from(document.querySelectorAll('#' + args[0] + ' button'))"
+                    ".find(b => b.textContent === args[1]); if (b) b.click(); return !!b;", section, label)
+
+
+def advice_as_actions(page, work):
+    """A PNG given as the background and a mask with near-black targets:
+    the check offers actions, never commands, and each mends the scene the
+    game plays."""
+    folder = os.path.join(work, "to mend")
+    os.makedirs(folder)
+    with open(os.path.join(folder, "background.png"), "wb") as out:
+        out.write(png(SCREEN_W, SCREEN_H, lambda x, y: (200, 220, 240)))
+    near_black = lambda x, y: 300 <= y < 340 and any(low + 10 <= x < low + 40 for low, _ in ZONES)
+    with open(os.path.join(folder, "mask.bmp"), "wb") as out:
+        out.write(scene24(SCREEN_W, SCREEN_H, lambda x, y: (8, 8, 8) if near_black(x, y) else (255, 255, 255)))
+    page.choose_files("sceneFiles", [os.path.join(folder, "background.png"), os.path.join(folder, "mask.bmp")])
+    check(wait_for(lambda: "background.bmp: not a picture the game reads" in page.text("lines"), 10),
+          f"a PNG background: the page says {page.text('lines')!r}, want its line")
+    report = lambda: report_of(page, "report")
+    page.click_element("checkScene")
+    wait_for(lambda: "check failed" in report(), 10)
+    check(press(page, "report", "Fix it here"), f"a PNG background: no 'Fix it here' in {report()!r}")
+    check(wait_for(lambda: "background.bmp: loaded" in report(), 10),
+          f"Fix it here: the check says {report()!r}, want background.bmp loaded")
+    shows_nothing_it_should_not(page, "the check's advice")
+    check(wait_for(lambda: press(page, "report", "Make them black"), 5),
+          f"near-black targets: no 'Make them black' in {report()!r}")
+    check(wait_for(lambda: "check passed" in report(), 10),
+          f"Make them black: the check says {report()!r}, want it passed")
+    if check(wait_for(lambda: page.title() == "Orvanel" and page.run("return playing"), 10),
+             "after the fixes the game is not running"):
+        time.sleep(0.5)
+        page.click(ZONES[0][0] + 25, 320)
+        check(wait_for(lambda: page.title() == "Orvanel - 1", 10),
+              f"a click on a target made black: have title {page.title()!r}, want 'Orvanel - 1'")
+
+
 def jpeg_with_transparent_mask(page, work):
     """A JPEG background (made by the browser) and a PNG mask whose left
     half is opaque black and right half transparent black."""
@@ -261,6 +303,7 @@ def main():
                          "the game did not start"):
                     download, centre = make_from_photo(page, work, pictures_tool, replay_tool)
                     give_while_running(page, download, centre, work)
+                    advice_as_actions(page, work)
                     jpeg_with_transparent_mask(page, work)
                     shows_nothing_it_should_not(page, "at the end")
             for message in page.console_errors():

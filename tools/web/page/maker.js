@@ -313,9 +313,12 @@ function checkSceneFiles(scene, report, overlay, give) {
         const files = scene.files;
         const check = checkFiles(m, files['background.bmp'], files['mask.bmp']);
         const images = [pixelsAt(m, check.images[0], makerPixels), pixelsAt(m, check.images[1], makerPixels)];
+        // The scene with one picture written again from pixels (the other's
+        // pixels null): the other file stays as it was given.
         const mended = (background, mask) => {
-            const written = writeScene(m, background, mask);
-            give({name: scene.name, files: {'background.bmp': written.background, 'mask.bmp': written.mask}});
+            const written = writeScene(m, background || images[0], mask || images[1]);
+            give({name: scene.name, files: {'background.bmp': background ? written.background : files['background.bmp'],
+                                            'mask.bmp': mask ? written.mask : files['mask.bmp']}});
         };
         // The picture as the browser decodes it, fitted to the screen.
         const browserFitted = (file, isMask) => decodeAnyPicture(files[file], file).then(source => {
@@ -327,11 +330,10 @@ function checkSceneFiles(scene, report, overlay, give) {
             fixFor(file, load, isMask) {
                 if (load.loaded)
                     return null;
-                const others = isMask ? images[0] : images[1];
                 const fixHere = {
                     label: 'Fix it here',
                     run: () => browserFitted(file, isMask)
-                        .then(pixels => isMask ? mended(others, pixels) : mended(pixels, others)).catch(fail),
+                        .then(pixels => isMask ? mended(null, pixels) : mended(pixels, null)).catch(fail),
                 };
                 switch (load.fix) {
                 case 'saveAs24Bit':
@@ -353,9 +355,9 @@ function checkSceneFiles(scene, report, overlay, give) {
             mend: () => [true, false].map(toBlack => ({
                 label: toBlack ? 'Make them black' : 'Make them white',
                 run: () => {
+                    checkFiles(m, files['background.bmp'], files['mask.bmp']);
                     const mendedCheck = answerOf(m, m._makerMendMask(toBlack ? 1 : 0));
-                    mended(pixelsAt(m, mendedCheck.images[0], makerPixels),
-                           pixelsAt(m, mendedCheck.images[1], makerPixels));
+                    mended(null, pixelsAt(m, mendedCheck.images[1], makerPixels));
                 },
             })),
         };

@@ -130,9 +130,12 @@ function playOwnScene(files, folderName) {
 // "Check my scene": the checker on the scene being played (or just given),
 // its report with its advice as buttons, and its overlay picture below.
 let checking = false;
+let checkAgain = false; // asked again while checking: the scene may have changed since
 function checkScene() {
-    if (checking)
+    if (checking) {
+        checkAgain = true;
         return;
+    }
     const section = document.getElementById('check');
     const report = document.getElementById('report');
     const overlay = document.getElementById('overlay');
@@ -144,9 +147,19 @@ function checkScene() {
         name: 'the game\'s own scene',
         files: Object.fromEntries(['background.bmp', 'mask.bmp'].map(name => [name, Module.FS.readFile('/bundled/' + name)])),
     };
-    checkSceneFiles(checked, report, overlay, giveScene)
+    const mended = given => {
+        giveScene(given);
+        checkScene();
+    };
+    checkSceneFiles(checked, report, overlay, mended)
         .catch(error => { report.textContent = error.message; })
-        .finally(() => { checking = false; });
+        .finally(() => {
+            checking = false;
+            if (checkAgain) {
+                checkAgain = false;
+                checkScene();
+            }
+        });
 }
 
 // Files dropped anywhere on the page, or a folder holding them.
