@@ -153,7 +153,12 @@ def make_from_photo(page, work, pictures_tool, replay_tool):
     kept = page.run("return [made.fit.mode, made.undone.length, made.check.zones[args[0]].hits]", zone)
     check(kept == ["crop", 1, target["hits"]], f"Edit: have fit, undo steps and hits {kept}, "
                                                f"want ['crop', 1, {target['hits']}]")
-    page.run("document.getElementById('makerName').value = 'sunset disc'")
+    # The scene's name typed as a player types it: the keys are the maker's, not the game's.
+    page.run("const e = document.getElementById('makerName'); e.focus(); e.select();")
+    for key in "sunset disc":
+        page.key(key)
+    typed = page.run("return document.getElementById('makerName').value")
+    check(typed == "sunset disc", f"the scene's name typed: have {typed!r}, want 'sunset disc'")
     page.click_element("makerDownload")
     download = os.path.join(work, "downloads", "sunset disc.zip")
     check(wait_for(lambda: os.path.exists(download), 10), f"Download scene: no {download}")

@@ -542,6 +542,10 @@ function fillFrom(x, y, tolerance) {
 }
 
 function wireMaker() {
+    // Keys typed in the maker (its scene's name) are the maker's, not the
+    // game's, whose handlers on the window would take them.
+    for (const type of ['keydown', 'keypress', 'keyup'])
+        makerElement('maker').addEventListener(type, event => event.stopPropagation());
     const ink = makerElement('makerInk');
     const context = ink.getContext('2d');
     let stroke = null;
