@@ -139,6 +139,15 @@ def make_from_photo(page, work, pictures_tool, replay_tool):
     check(redone["zones"][zone]["hits"] == target["hits"],
           f"Redo: have {redone['zones'][zone]['hits']} hits, want {target['hits']}")
 
+    # A touch with the brush paints a target where the finger lands.
+    page.click_element("makerBrushTool")
+    touched = live_check(page, lambda: page.touch_tap(*element_point(page, "makerInk", 100, 420)))
+    check(touched["zones"][0]["hits"] > 0 and touched["zones"][zone]["hits"] == target["hits"],
+          f"a touch with the brush at (100, 420): have hits per zone {[z['hits'] for z in touched['zones']]}, "
+          f"want some in zone 1 and zone {zone + 1}'s kept")
+    checked = touched
+    report = report_of(page, "makerReport")
+
     background = page.run("const d = made.background.data; let s = ''; "
                           "for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]); "
                           "return btoa(s);")
@@ -151,8 +160,8 @@ def make_from_photo(page, work, pictures_tool, replay_tool):
 
     page.click_element("editScene")
     kept = page.run("return [made.fit.mode, made.undone.length, made.check.zones[args[0]].hits]", zone)
-    check(kept == ["crop", 1, target["hits"]], f"Edit: have fit, undo steps and hits {kept}, "
-                                               f"want ['crop', 1, {target['hits']}]")
+    check(kept == ["crop", 2, target["hits"]], f"Edit: have fit, undo steps and hits {kept}, "
+                                               f"want ['crop', 2, {target['hits']}]")
     # The scene's name typed as a player types it: the keys are the maker's, not the game's.
     page.run("const e = document.getElementById('makerName'); e.focus(); e.select();")
     for key in "sunset disc":
