@@ -120,6 +120,21 @@ def make_from_photo(page, work, pictures_tool, replay_tool):
                      "return [d[i], d[i + 1], d[i + 2]];", *SHOWN_FIGURE)
     check(shown[0] > 140 and shown[2] < 60, f"crop fit: the figure's middle {SHOWN_FIGURE} shows {shown}, want dark red")
 
+    # Dragging with "Move picture" places the crop: the picture overflows the
+    # screen's height, so a drag down shows its top, and no further.
+    page.click_element("makerMove")
+    start = element_point(page, "makerInk", 300, 200)
+    end = element_point(page, "makerInk", 300, 400)
+    for kind, (x, y) in (("mousePressed", start), ("mouseMoved", end), ("mouseReleased", end)):
+        page.cdp("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
+    overflow = (PHOTO_H * 0.72 - SCREEN_H) / 2
+    placed = wait_for(lambda: page.run("return made.fit.shiftY"), 5)
+    check(placed == overflow, f"a drag of 200 pixels down with Move picture: have shift {placed}, want the "
+                              f"overflow {overflow}")
+    shown = page.run("const d = made.background.data, i = 4 * (args[1] * 720 + args[0]); "
+                     "return [d[i], d[i + 1], d[i + 2]];", SHOWN_FIGURE[0], SHOWN_FIGURE[1] + 12)
+    check(shown[0] > 140 and shown[2] < 60, f"after the drag the figure's middle {SHOWN_FIGURE} + 12 rows down shows "
+                                            f"{shown}, want dark red")
     page.click_element("makerFill")
     checked = live_check(page, lambda: page.mouse_click(*element_point(page, "makerInk", *SHOWN_FIGURE)))
     zone = zone_of(SHOWN_FIGURE[0])

@@ -131,7 +131,8 @@ function decodeAnyPicture(bytes, name) {
 }
 
 // The picture drawn on the screen's size over white, by the fit:
-// 'crop' fills the screen and cuts what overflows (moved by shift),
+// 'crop' fills the screen and cuts what overflows (moved by its shift,
+// which it keeps within the picture),
 // 'inside' shows it whole with white bars, 'stretch' fills it out of shape.
 function fitPicture(source, fit) {
     const canvas = canvasOf(makerWidth, makerHeight);
@@ -150,6 +151,11 @@ function fitPicture(source, fit) {
         const left = fit.mode === 'crop' ? place(makerWidth, width, fit.shiftX) : Math.round((makerWidth - width) / 2);
         const top = fit.mode === 'crop' ? place(makerHeight, height, fit.shiftY) : Math.round((makerHeight - height) / 2);
         context.drawImage(source, left, top, width, height);
+        if (fit.mode === 'crop') {
+            // The shift kept to where the picture still covers the screen.
+            fit.shiftX = left - (makerWidth - width) / 2;
+            fit.shiftY = top - (makerHeight - height) / 2;
+        }
     }
     return context.getImageData(0, 0, makerWidth, makerHeight);
 }
@@ -546,6 +552,15 @@ function wireMaker() {
     // game's, whose handlers on the window would take them.
     for (const type of ['keydown', 'keypress', 'keyup'])
         makerElement('maker').addEventListener(type, event => event.stopPropagation());
+    // A picture dropped on the maker is its new background, not a scene for
+    // the game.
+    makerElement('maker').addEventListener('drop', event => {
+        event.preventDefault();
+        event.stopPropagation();
+        document.body.classList.remove('dragging');
+        if (event.dataTransfer.files.length > 0)
+            takeBackground(event.dataTransfer.files[0]);
+    });
     const ink = makerElement('makerInk');
     const context = ink.getContext('2d');
     let stroke = null;
