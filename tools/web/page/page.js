@@ -67,7 +67,8 @@ new MutationObserver(() => { gameTitle.textContent = document.title; })
 
 let sceneFolder = null; // the in-page folder of the player's own scene; null for the bundled one
 let scene = null;       // the player's own scene being played: {name, files}
-let givenScene = null;  // a scene given while a game runs, played once it has ended
+let givenScene = null;  // a scene given while a game runs (or loads), played once it has ended
+let runtimeReady = false; // the game's module has loaded: its files can be written and main called
 function play() {
     end.classList.remove('shown');
     lines.textContent = '';
@@ -90,6 +91,8 @@ function gameLine(line) {
 // closed. What the game will make of the pictures shows below it.
 function giveScene(given) {
     givenScene = given;
+    if (!runtimeReady)
+        return;
     if (playing) {
         for (const type of ['keydown', 'keyup'])
             window.dispatchEvent(new KeyboardEvent(type, {key: 'Escape', code: 'Escape', keyCode: 27, bubbles: true}));
@@ -142,6 +145,10 @@ function checkScene() {
     section.hidden = false;
     report.textContent = 'Checking\u2026';
     overlay.hidden = true;
+    if (!givenScene && !scene && !runtimeReady) {
+        report.textContent = 'The game is still loading: check again in a moment.';
+        return;
+    }
     checking = true;
     const checked = givenScene || scene || {
         name: 'the game\'s own scene',
@@ -210,7 +217,11 @@ var Module = {
     toggleFullScreen: toggleFullScreen,
     onRuntimeInitialized() {
         tell('');
-        play();
+        runtimeReady = true;
+        if (givenScene)
+            playGivenScene();
+        else
+            play();
     },
     onWindowClosed() {
         playing = false;
