@@ -7,6 +7,7 @@ the unpacked zip served by a plain `python3 -m http.server`:
   orvanel-pictures reads as the page did (the same zones, targets, points
   and labels, the same background pixels), and on which orvanel-replay
   scores with a throw at the page's point to click;
+- a BMP cut short shows in the maker as the game reads it;
 - a JPEG background with a PNG mask that has transparency: its transparent
   black does not score, its opaque black does;
 - the downloaded zip given while the game runs plays at once, and "Check my
@@ -38,6 +39,11 @@ from pictures import hit_points, read_pam
 PHOTO_W, PHOTO_H = 1000, 700
 FIGURE = (600, 350, 90)
 SHOWN_FIGURE = (round(FIGURE[0] * 0.72), round(FIGURE[1] * 0.72 - (PHOTO_H * 0.72 - SCREEN_H) / 2))
+
+# The maker's background, as base64 of its red, green and blue bytes.
+BACKGROUND_RGB = ("const d = made.background.data; let s = ''; "
+                  "for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]); "
+                  "return btoa(s);")
 
 # Words no text of the page may hold: shell commands and the page's own folders.
 NEVER_SHOWN = ("convert ", "magick ", "/scene/", "/bundled/")
@@ -163,9 +169,7 @@ def make_from_photo(page, work, pictures_tool, replay_tool):
     checked = touched
     report = report_of(page, "makerReport")
 
-    background = page.run("const d = made.background.data; let s = ''; "
-                          "for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]); "
-                          "return btoa(s);")
+    background = page.run(BACKGROUND_RGB)
     page.click_element("makerPlay")
     centre = [click, list(base64.b64decode(background)[3 * (click[1] * SCREEN_W + click[0]):][:3])]
     if scene_in_game(page, centre, "Play"):
@@ -284,6 +288,25 @@ def advice_as_actions(page, work):
               f"a click on a target made black: have title {page.title()!r}, want 'Orvanel - 1'")
 
 
+def bmp_through_the_games_reader(page, work, pictures_tool):
+    """A BMP cut short, given to the maker: it shows what the game reads of
+    it (the rows the file holds, magenta where it ends), pixel for pixel."""
+    whole = scene24(SCREEN_W, SCREEN_H, lambda x, y: ((x * 3) % 256, (y * 5) % 256, (x + y) % 256))
+    cut = os.path.join(work, "cut short.bmp")
+    with open(cut, "wb") as out:
+        out.write(whole[:len(whole) // 2])
+    pam = os.path.join(work, "cut.pam")
+    subprocess.run([pictures_tool, "--dump", cut, pam], stdout=subprocess.DEVNULL)
+    _, _, rgba = read_pam(pam)
+    want = bytes(b for i in range(0, len(rgba), 4) for b in rgba[i:i + 3])
+    page.click_element("makeScene")
+    page.click_element("makerCrop")
+    live_check(page, lambda: page.choose_files("makerPicture", [cut]))
+    have = base64.b64decode(page.run(BACKGROUND_RGB))
+    differ = sum(1 for i in range(0, len(want), 3) if have[i:i + 3] != want[i:i + 3])
+    check(differ == 0, f"a BMP cut short in the maker: {differ} pixels differ from what the game reads of it")
+
+
 def jpeg_with_transparent_mask(page, work):
     """A JPEG background (made by the browser) and a PNG mask whose left
     half is opaque black and right half transparent black."""
@@ -333,6 +356,7 @@ def main():
                     download, centre = make_from_photo(page, work, pictures_tool, replay_tool)
                     give_while_running(page, download, centre, work)
                     advice_as_actions(page, work)
+                    bmp_through_the_games_reader(page, work, pictures_tool)
                     jpeg_with_transparent_mask(page, work)
                     shows_nothing_it_should_not(page, "at the end")
             for message in page.console_errors():

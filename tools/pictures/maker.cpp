@@ -32,7 +32,7 @@ using platform::Colour;
 // A picture larger than this in either direction, or in pixels, is not
 // decoded whole: the page says so rather than run out of memory.
 constexpr std::int64_t largestSide = 16384;
-constexpr std::int64_t largestArea = 40'000'000;
+constexpr std::int64_t largestArea = 4096 * 4096;
 constexpr Colour magenta = 0xFFFF00FFu;
 
 // What the last call of each kind left for the page to read.
@@ -180,8 +180,9 @@ PictureLoad paintedLoad()
 using namespace orvanel;
 using namespace orvanel::pictures;
 
-// Decodes a BMP at its own size with the game's reader. The answer holds
-// the load and, when any row was placed, where its 0xAARRGGBB pixels are.
+// Decodes a BMP at its own size with the game's reader: its header first,
+// into one pixel, then the whole. The answer holds the load and, when any
+// row was placed, where its 0xAARRGGBB pixels are.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* makerReadBmp(const std::uint8_t* bytes, std::size_t size)
 {
     const std::span<const std::uint8_t> file(bytes, size);
@@ -189,17 +190,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* makerReadBmp(const std::uint8_t* byt
     platform::MemorySource header(file);
     PictureLoad load = decodePicture(header, probe);
     decoded = {};
+    const bool hasRows = load.status == PictureStatus::loaded || load.status == PictureStatus::endsTooEarly;
     const bool fits = load.width > 0 && load.height > 0 && load.width <= largestSide && load.height <= largestSide &&
                       load.width * load.height <= largestArea;
-    if (load.rowsPlaced > 0 && fits) {
+    if (hasRows && fits) {
         decoded = {static_cast<int>(load.width), static_cast<int>(load.height),
                    platform::ImagePixels(
                        std::vector<Colour>(static_cast<std::size_t>(load.width * load.height), magenta))};
         platform::MemorySource source(file);
         load = decodePicture(source, decoded);
+        if (load.rowsPlaced == 0)
+            decoded = {};
     }
-    answer = "{\"load\":" + loadJson(load, false) +
-             ",\"tooLarge\":" + (load.rowsPlaced > 0 && !fits ? "true" : "false") +
+    answer = "{\"load\":" + loadJson(load, false) + ",\"tooLarge\":" + (hasRows && !fits ? "true" : "false") +
              ",\"pixels\":" + (decoded.pixels.empty() ? "0" : address(decoded.pixels.data())) + "}";
     return answer.c_str();
 }
