@@ -3,16 +3,15 @@
 # folder:
 #   orvanel-VERSION-web.zip   index.html at its top, with the game
 #                             (orvanel.js, .wasm, .worker.js and the bundled
-#                             pictures in orvanel.data), the picture checker
-#                             (orvanel-pictures.js, .wasm, .worker.js), the
-#                             page's script and service worker, the scene
-#                             maker (orvanel-maker.js, .wasm, .worker.js,
-#                             maker.js and JSZip, jszip.js), and the
+#                             pictures in orvanel.data), the scene check and
+#                             maker (orvanel-maker.js, .wasm, .worker.js, and
+#                             maker.js with JSZip, jszip.js), the page's
+#                             script and service worker, and the
 #                             licences: for any static host, or a game
 #                             host's HTML5 upload
 # 1. installs what it needs (emscripten, zip, JSZip, esbuild),
 # 2. SDL2 from Debian's source package (tools/web/sdl2.sh, cached),
-# 3. a Release build of the game and the checker for the page in BUILD_FOLDER
+# 3. a Release build of the game and the scene check for the page in BUILD_FOLDER
 #    (build-web-package by default), with no build path in it,
 # 4. the zip: every file dated SOURCE_DATE_EPOCH (the commit's date unless
 #    it is set), in name order, without owners or extra times.
@@ -31,7 +30,7 @@ export SOURCE_DATE_EPOCH
 # 3. The game.
 cmake --fresh --preset web-page -S "$root" -B "$build" -DSDL2_DIR="$sdl/lib/cmake/SDL2" \
     -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root=. -ffile-prefix-map=$build=build" >/dev/null
-cmake --build "$build" --target orvanel orvanel-pictures orvanel-maker
+cmake --build "$build" --target orvanel orvanel-maker
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 
 # 4. The zip.
@@ -39,7 +38,7 @@ stage="$build/stage"
 rm -rf "$stage"
 mkdir -p "$stage"
 cp "$root"/tools/web/page/* "$build"/game/orvanel.{js,wasm,worker.js,data} \
-    "$build"/tools/orvanel-pictures.{js,wasm,worker.js} "$build"/tools/orvanel-maker.{js,wasm,worker.js} "$stage/"
+    "$build"/tools/orvanel-maker.{js,wasm,worker.js} "$stage/"
 # The scene maker's zip reader and writer: Debian's JSZip, bundled for the
 # page by Debian's esbuild (its Node streams left out: the page has none).
 NODE_PATH=/usr/share/nodejs esbuild /usr/share/nodejs/jszip/lib/index.js --bundle --platform=browser --format=iife \
