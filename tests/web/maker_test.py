@@ -7,6 +7,7 @@ the unpacked zip served by a plain `python3 -m http.server`:
   orvanel-pictures reads as the page did (the same zones, targets, points
   and labels, the same background pixels), and on which orvanel-replay
   scores with a throw at the page's point to click;
+- a background of another size: the check's "Fit it here" opens the maker;
 - a BMP cut short shows in the maker as the game reads it;
 - a JPEG background with a PNG mask that has transparency: its transparent
   black does not score, its opaque black does;
@@ -148,6 +149,10 @@ def make_from_photo(page, work, pictures_tool, replay_tool):
     check(target["hits"] > 10000, f"a fill click on the figure: zone {zone + 1} has {target['hits']} hit pixels, "
                                   "want the figure's (over 10000)")
     click = tuple(target["click"])
+    page.run("window.checkTook = null; const t = performance.now(); "
+             "liveCheck().then(() => { window.checkTook = performance.now() - t; });")
+    took = wait_for(lambda: page.run("return window.checkTook"), 5)
+    print(f"the maker: the live check, overlay and report after a change in {took:.0f} ms", flush=True)
     report = report_of(page, "makerReport")
     want = f"click at ({click[0]}, {click[1]})"
     check(want in report, f"the live check says {report!r}, want {want!r} in it")
@@ -255,6 +260,25 @@ def press(page, section, label):
                     ".find(b => b.textContent === args[1]); if (b) b.click(); return !!b;", section, label)
 
 
+def wrong_size_to_fitting(page, work):
+    """A background of a quarter of the screen: the check's "Fit it here"
+    opens the maker on it."""
+    folder = os.path.join(work, "small")
+    os.makedirs(folder)
+    with open(os.path.join(folder, "background.bmp"), "wb") as out:
+        out.write(scene24(SCREEN_W // 2, SCREEN_H // 2, lambda x, y: (90, 160, 90)))
+    page.choose_files("sceneFiles", [os.path.join(folder, "background.bmp")])
+    scene_in_game(page, [(10, 10), [90, 160, 90]], "a 360 x 240 background")
+    page.click_element("checkScene")
+    report = lambda: report_of(page, "report")
+    check(wait_for(lambda: "not 720 x 480" in report(), 10),
+          f"a 360 x 240 background: the check says {report()!r}, want that it is not 720 x 480")
+    check(press(page, "report", "Fit it here"), f"a 360 x 240 background: no 'Fit it here' in {report()!r}")
+    opened = wait_for(lambda: page.run("return !document.getElementById('maker').hidden && made.source && "
+                                       "[made.source.width, made.source.height]"), 10)
+    check(opened == [SCREEN_W // 2, SCREEN_H // 2], f"Fit it here: the maker has picture {opened}, want 360 x 240")
+
+
 def advice_as_actions(page, work):
     """A PNG given as the background and a mask with near-black targets:
     the check offers actions, never commands, and each mends the scene the
@@ -356,6 +380,7 @@ def main():
                     download, centre = make_from_photo(page, work, pictures_tool, replay_tool)
                     give_while_running(page, download, centre, work)
                     advice_as_actions(page, work)
+                    wrong_size_to_fitting(page, work)
                     bmp_through_the_games_reader(page, work, pictures_tool)
                     jpeg_with_transparent_mask(page, work)
                     shows_nothing_it_should_not(page, "at the end")

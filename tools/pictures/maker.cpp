@@ -262,3 +262,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* makerMendMask(int toBlack)
     answer = checkJson(paintedLoad(), paintedLoad());
     return answer.c_str();
 }
+
+// The rules the page paints by: the screen's size and the colour that
+// scores, as the game has them.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* makerRules()
+{
+    answer = "{\"screen\":[" + number(screenWidth) + "," + number(screenHeight) +
+             "],\"hitColour\":" + number(hitColour) + "}";
+    return answer.c_str();
+}

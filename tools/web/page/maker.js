@@ -13,8 +13,7 @@ const makerPixels = makerWidth * makerHeight;
 // A file larger than this is not read into the page: a scene's picture at
 // the screen's size is about a megabyte.
 const largestSceneFile = 100 * 1024 * 1024;
-const black = 0xFF000000;
-const white = 0xFFFFFFFF;
+const maskWhite = 0xFFFFFFFF;
 
 let makerModule = null;
 function makerReady() {
@@ -22,7 +21,10 @@ function makerReady() {
         makerModule = new Promise((resolve, reject) => {
             const script = document.createElement('script');
             script.src = 'orvanel-maker.js';
-            script.onload = () => OrvanelMaker().then(resolve, reject);
+            script.onload = () => OrvanelMaker().then(m => {
+                m.rules = answerOf(m, m._makerRules());
+                resolve(m);
+            }, reject);
             script.onerror = () => reject(new Error('the scene checker\'s file orvanel-maker.js could not be ' +
                                                     'loaded: load the page again'));
             document.body.appendChild(script);
@@ -173,10 +175,11 @@ function maskFromPicture(image) {
     return mask;
 }
 
-function maskToPixels(mask) {
+// The mask as the game would hold it: the rules' hit colour on white.
+function maskToPixels(m, mask) {
     const pixels = new Uint32Array(makerPixels);
     for (let i = 0; i < makerPixels; ++i)
-        pixels[i] = mask[i] ? black : white;
+        pixels[i] = mask[i] ? m.rules.hitColour : maskWhite;
     return pixels;
 }
 
@@ -329,7 +332,7 @@ function checkSceneFiles(scene, report, overlay, give) {
         // The picture as the browser decodes it, fitted to the screen.
         const browserFitted = (file, isMask) => decodeAnyPicture(files[file], file).then(source => {
             const image = fitPicture(source, {mode: 'stretch', shiftX: 0, shiftY: 0});
-            return isMask ? maskToPixels(maskFromPicture(image)) : imageDataToPixels(image);
+            return isMask ? maskToPixels(m, maskFromPicture(image)) : imageDataToPixels(image);
         });
         const fail = error => { report.textContent += '\n' + error.message; };
         const actions = {
@@ -449,7 +452,7 @@ function remember() {
 }
 
 function backgroundPixels() {
-    return made.background ? imageDataToPixels(made.background) : new Uint32Array(makerPixels).fill(white);
+    return made.background ? imageDataToPixels(made.background) : new Uint32Array(makerPixels).fill(maskWhite);
 }
 
 // The live check: the checker on the scene as painted, its overlay (targets
@@ -457,7 +460,7 @@ function backgroundPixels() {
 // its words beside it.
 function liveCheck() {
     return makerReady().then(m => {
-        made.check = checkPixels(m, backgroundPixels(), maskToPixels(made.mask));
+        made.check = checkPixels(m, backgroundPixels(), maskToPixels(m, made.mask));
         const show = makerElement('makerShowMask').checked;
         const view = makerElement('makerView').getContext('2d');
         if (show)
@@ -651,7 +654,7 @@ function wireMaker() {
     });
     makerElement('makerPlay').addEventListener('click', () => {
         makerReady().then(m => {
-            const written = writeScene(m, backgroundPixels(), maskToPixels(made.mask));
+            const written = writeScene(m, backgroundPixels(), maskToPixels(m, made.mask));
             closeMaker();
             document.getElementById('stage').scrollIntoView({block: 'nearest'});
             giveScene({name: '"' + sceneName() + '" (made here)',
@@ -660,7 +663,7 @@ function wireMaker() {
     });
     makerElement('makerDownload').addEventListener('click', () => {
         makerReady().then(m => {
-            const written = writeScene(m, backgroundPixels(), maskToPixels(made.mask));
+            const written = writeScene(m, backgroundPixels(), maskToPixels(m, made.mask));
             const name = sceneName();
             const archive = new JSZip();
             const date = new Date();

@@ -125,9 +125,11 @@ function playGivenScene() {
     }).catch(error => addLine(error.message));
 }
 
-// The player's own pictures, their folder or its zip, played.
+// The player's own pictures, their folder or its zip, played; a check asked
+// for while they are read waits for them.
+let sceneArriving = Promise.resolve();
 function playOwnScene(files, folderName) {
-    sceneFromFiles(files, folderName).then(giveScene, error => addLine(error.message));
+    sceneArriving = sceneFromFiles(files, folderName).then(giveScene, error => addLine(error.message));
 }
 
 // "Check my scene": the checker on the scene being played (or just given),
@@ -150,15 +152,14 @@ function checkScene() {
         return;
     }
     checking = true;
-    const checked = givenScene || scene || {
-        name: 'the game\'s own scene',
-        files: Object.fromEntries(['background.bmp', 'mask.bmp'].map(name => [name, Module.FS.readFile('/bundled/' + name)])),
-    };
     const mended = given => {
         giveScene(given);
         checkScene();
     };
-    checkSceneFiles(checked, report, overlay, mended)
+    sceneArriving.then(() => checkSceneFiles(givenScene || scene || {
+        name: 'the game\'s own scene',
+        files: Object.fromEntries(['background.bmp', 'mask.bmp'].map(name => [name, Module.FS.readFile('/bundled/' + name)])),
+    }, report, overlay, mended))
         .catch(error => { report.textContent = error.message; })
         .finally(() => {
             checking = false;
