@@ -171,7 +171,14 @@ def make_from_photo(page, work, pictures_tool, replay_tool):
     check(touched["zones"][0]["hits"] > 0 and touched["zones"][zone]["hits"] == target["hits"],
           f"a touch with the brush at (100, 420): have hits per zone {[z['hits'] for z in touched['zones']]}, "
           f"want some in zone 1 and zone {zone + 1}'s kept")
-    checked = touched
+    page.click_element("makerErase")
+    page.run("document.getElementById('makerBrush').value = '20'")
+    erased = live_check(page, lambda: page.mouse_click(*element_point(page, "makerInk", 100, 420)))
+    check(erased["zones"][0]["hits"] == 0, f"the eraser where the brush painted: zone 1 has "
+                                           f"{erased['zones'][0]['hits']} hit pixels, want 0")
+    checked = live_check(page, lambda: page.click_element("makerUndo"))
+    check(checked["zones"][0]["hits"] == touched["zones"][0]["hits"],
+          f"Undo of the eraser: have {checked['zones'][0]['hits']} hits in zone 1, want {touched['zones'][0]['hits']}")
     report = report_of(page, "makerReport")
 
     background = page.run(BACKGROUND_RGB)

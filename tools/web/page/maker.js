@@ -656,6 +656,7 @@ function wireMaker() {
         makerReady().then(m => {
             const written = writeScene(m, backgroundPixels(), maskToPixels(m, made.mask));
             closeMaker();
+            document.getElementById('editScene').hidden = false;
             document.getElementById('stage').scrollIntoView({block: 'nearest'});
             giveScene({name: '"' + sceneName() + '" (made here)',
                        files: {'background.bmp': written.background, 'mask.bmp': written.mask}});
@@ -713,5 +714,4 @@ function openMaker(scene) {
 
 function closeMaker() {
     makerElement('maker').hidden = true;
-    document.getElementById('editScene').hidden = false;
 }
