@@ -101,6 +101,34 @@ std::string boxJson(const Box& box)
     return "[" + number(box.left) + "," + number(box.top) + "," + number(box.right) + "," + number(box.bottom) + "]";
 }
 
+// What is wrong with a loaded mask as a whole, in the order the checker's
+// advice takes (maskAdvice): "unreadAlpha" (transparency the game does not
+// see), "noHits", "mostHits" (more than half the screen scores: black and
+// white swapped?), or "" for nothing.
+const char* maskTrouble(const PictureLoad& load, const platform::Image& mask)
+{
+    if (load.status != PictureStatus::loaded)
+        return "";
+    if (load.unreadAlphaVaries)
+        return "unreadAlpha";
+    const std::int64_t hits = countHits(mask);
+    if (hits == 0)
+        return "noHits";
+    if (hits * 2 > std::int64_t{screenWidth} * screenHeight)
+        return "mostHits";
+    return "";
+}
+
+// The check passes as the checker's does: both pictures loaded and a target
+// in every zone.
+bool passed(const PictureLoad& backgroundLoad, const PictureLoad& maskLoad, const MaskAnalysis& analysis)
+{
+    bool everyZone = true;
+    for (const ZoneTargets& zone : analysis.zones)
+        everyZone = everyZone && zone.hits > 0;
+    return backgroundLoad.status == PictureStatus::loaded && maskLoad.status == PictureStatus::loaded && everyZone;
+}
+
 // The check of the scene in `checked`, with the loads that filled it: the
 // rules it was measured by, per zone the targets and the point to click,
 // per label its place and warnings, the mask's misleading pixels, and the
@@ -134,9 +162,10 @@ std::string checkJson(const PictureLoad& backgroundLoad, const PictureLoad& mask
                 ",\"farFromTargets\":" + (label.farFromTargets ? "true" : "false") + "}";
     }
     json += "],\"darkGroundLimit\":" + number(darkGroundLimit) +
-            ",\"farFromTargetsLimit\":" + number(farFromTargetsLimit) + ",\"hits\":" + number(countHits(mask)) +
-            ",\"nearBlack\":" + number(analysis.nearBlack) +
-            ",\"translucentBlack\":" + number(analysis.translucentBlack) + ",\"images\":[" +
+            ",\"farFromTargetsLimit\":" + number(farFromTargetsLimit) + ",\"nearBlack\":" + number(analysis.nearBlack) +
+            ",\"translucentBlack\":" + number(analysis.translucentBlack) + ",\"maskTrouble\":\"" +
+            maskTrouble(maskLoad, mask) +
+            "\",\"passed\":" + (passed(backgroundLoad, maskLoad, analysis) ? "true" : "false") + ",\"images\":[" +
             address(background.pixels.data()) + "," + address(mask.pixels.data()) +
             "],\"overlay\":" + address(overlay.pixels.data()) + "}";
     return json;

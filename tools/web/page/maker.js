@@ -270,22 +270,19 @@ function reportLines(check, actions) {
             say('    warning: more than ' + check.farFromTargetsLimit + ' pixels from every target of its zone: it ' +
                 'will seem to float free of them');
     });
-    if (check.mask.loaded) {
-        if (check.mask.unreadAlphaVaries)
-            say('  warning: mask.bmp has transparency the game does not see: its transparent parts may score',
-                actions.maskAgain());
-        else if (check.hits === 0)
-            say('  warning: nothing in mask.bmp can be hit: paint its targets', actions.maskAgain());
-        else if (check.hits > check.screen[0] * check.screen[1] / 2)
-            say('  warning: more than half of mask.bmp scores: are its black and white swapped?', actions.maskAgain());
-    }
+    const maskTroubles = {
+        unreadAlpha: 'mask.bmp has transparency the game does not see: its transparent parts score like their colour',
+        noHits: 'nothing in mask.bmp can be hit: only pure black scores; paint its targets',
+        mostHits: 'more than half of mask.bmp scores: are its black and white swapped?',
+    };
+    if (check.maskTrouble)
+        say('  warning: ' + maskTroubles[check.maskTrouble], actions.maskAgain());
     const misleading = check.nearBlack + check.translucentBlack;
     if (misleading > 0)
         say('  warning: ' + misleading + ' mask pixels look black but never score (' + check.nearBlack +
             ' near-black, ' + check.translucentBlack + ' black with alpha below 0xFF): only pure black scores',
             actions.mend());
-    const passed = check.background.loaded && check.mask.loaded && check.zones.every(zone => zone.hits > 0);
-    say(passed ? 'check passed' : 'check failed');
+    say(check.passed ? 'check passed' : 'check failed');
     return lines;
 }
 
