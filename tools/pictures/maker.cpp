@@ -33,7 +33,7 @@ using platform::Colour;
 // decoded whole: the page says so rather than run out of memory.
 constexpr std::int64_t largestSide = 16384;
 constexpr std::int64_t largestArea = 4096 * 4096;
-constexpr Colour magenta = 0xFFFF00FFu;
+constexpr Colour magenta = 0xFFFF00FFu; // a new image's fill (platform::createImage), kept where a load places nothing
 
 // What the last call of each kind left for the page to read.
 platform::Image decoded;                          // makerReadBmp: the picture at its own size
