@@ -378,6 +378,39 @@ function checkSceneFiles(scene, report, overlay, give) {
     });
 }
 
+// A file of a zip, unpacked piece by piece so that one larger than the page
+// reads (a zip can say little of what it unpacks to) is stopped early.
+function readZipEntry(entry, zipName) {
+    return new Promise((resolve, reject) => {
+        const pieces = [];
+        let size = 0;
+        const stream = entry.internalStream('uint8array');
+        stream.on('data', piece => {
+            size += piece.length;
+            if (size > largestSceneFile) {
+                stream.pause();
+                reject(new Error(entry.name + ' in ' + zipName + ' unpacks to more than the page can read (' +
+                                 megabytes(largestSceneFile) + '): save it at ' + makerWidth + ' x ' + makerHeight +
+                                 ' and zip the scene again'));
+                return;
+            }
+            pieces.push(piece);
+        });
+        stream.on('error', error => reject(new Error(entry.name + ' in ' + zipName + ' cannot be unpacked (' +
+                                                     error.message + '): zip the scene again')));
+        stream.on('end', () => {
+            const bytes = new Uint8Array(size);
+            let at = 0;
+            for (const piece of pieces) {
+                bytes.set(piece, at);
+                at += piece.length;
+            }
+            resolve(bytes);
+        });
+        stream.resume();
+    });
+}
+
 // The scene's files from what a player gives: two pictures named
 // background.* and mask.* (from a chooser, a drop or a folder), or a zip
 // holding them in a folder. Resolves to {name, files}; rejects with the
@@ -402,7 +435,7 @@ function sceneFromFiles(files, folderName) {
                 throw new Error(zip.name + ' holds no background.bmp or mask.bmp: zip the scene\'s folder with ' +
                                 'those two pictures in it');
             const folder = (found['background.bmp'] || found['mask.bmp']).name.split('/').slice(0, -1).join('/');
-            return Promise.all(Object.entries(found).map(([name, entry]) => entry.async('uint8array')
+            return Promise.all(Object.entries(found).map(([name, entry]) => readZipEntry(entry, zip.name)
                 .then(bytes => [name, bytes])))
                 .then(read => ({name: '"' + (folder || zip.name.replace(/\.zip$/i, '')) + '"',
                                 files: Object.fromEntries(read)}));
