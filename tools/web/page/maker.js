@@ -498,6 +498,8 @@ function liveCheck() {
                                                 false), 0, 0);
         else if (made.background)
             view.putImageData(made.background, 0, 0);
+        else
+            view.clearRect(0, 0, makerWidth, makerHeight);
         makerElement('makerInk').getContext('2d').clearRect(0, 0, makerWidth, makerHeight);
         const none = {fixFor: () => null, fitFor: () => [], maskAgain: () => [], mend: () => []};
         const lines = reportLines(made.check, none).filter(line => !line.text.startsWith('background.bmp') &&
