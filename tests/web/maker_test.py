@@ -16,6 +16,8 @@ the unpacked zip served by a plain `python3 -m http.server`:
 - a file of several GB gets its line, and the game keeps running;
 - a PNG given as the background and near-black targets: the check's
   "Fix it here" and "Make them black" mend the scene the game plays;
+- on a phone's screen, a tap with the fill and a finger's stroke with the
+  brush make targets;
 - no text the page shows holds a shell command or a path inside the page.
 
 maker_test.py ZIP ORVANEL_PICTURES ORVANEL_REPLAY"""
@@ -89,10 +91,15 @@ def shows_nothing_it_should_not(page, how):
 
 
 def element_point(page, element_id, x, y):
-    """The viewport's CSS pixel on the screen pixel (x, y) of a 720 x 480 canvas."""
+    """The viewport's CSS pixel on the screen pixel (x, y) of a 720 x 480
+    canvas: input lands in the visual viewport, which on a phone can stand
+    away from the layout's."""
     place = page.run("const e = document.getElementById(args[0]); e.scrollIntoView({block: 'nearest'}); "
-                     "const r = e.getBoundingClientRect(); return [r.x, r.y, r.width, r.height];", element_id)
-    return place[0] + (x + 0.5) * place[2] / SCREEN_W, place[1] + (y + 0.5) * place[3] / SCREEN_H
+                     "const r = e.getBoundingClientRect(), v = window.visualViewport; "
+                     "return [r.x, r.y, r.width, r.height, v.offsetLeft, v.offsetTop, v.scale];", element_id)
+    left, top, width, height, shown_left, shown_top, scale = place
+    return ((left + (x + 0.5) * width / SCREEN_W - shown_left) * scale,
+            (top + (y + 0.5) * height / SCREEN_H - shown_top) * scale)
 
 
 def live_check(page, act):
@@ -370,6 +377,45 @@ def jpeg_with_transparent_mask(page, work):
           f"a click on opaque black: have title {page.title()!r}, want 'Orvanel - 1'")
 
 
+def on_a_phone(url, photo):
+    """On a phone's screen (390 CSS pixels wide, three device pixels to
+    one), by touch: a tap with the fill on the figure, and a finger's stroke
+    with the brush."""
+    page = chromium()
+    try:
+        page.cdp("Emulation.setDeviceMetricsOverride", {"width": 390, "height": 844, "deviceScaleFactor": 3,
+                                                        "mobile": True})
+        page.open(url)
+        if not check(wait_for(lambda: page.run("return typeof playing !== 'undefined' && playing"), 30),
+                     "on a phone: the game did not start"):
+            return
+        press_control = lambda element_id: page.run("document.getElementById(args[0]).click()", element_id)
+        press_control("makeScene")
+        live_check(page, lambda: page.choose_files("makerPicture", [photo]))
+        press_control("makerFill")
+        zone = zone_of(SHOWN_FIGURE[0])
+        tapped = live_check(page, lambda: page.touch_tap(*element_point(page, "makerInk", *SHOWN_FIGURE)))
+        check(tapped["zones"][zone]["hits"] > 10000, f"on a phone, a tap with the fill on the figure: zone {zone + 1} "
+                                                     f"has {tapped['zones'][zone]['hits']} hit pixels, want over 10000")
+        press_control("makerBrushTool")
+        start = element_point(page, "makerInk", 40, 400)
+        end = element_point(page, "makerInk", 220, 400)
+
+        def stroke():
+            page.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": start[0], "y": start[1]}]})
+            for step in range(1, 11):
+                x = start[0] + (end[0] - start[0]) * step / 10
+                page.cdp("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [{"x": x, "y": start[1]}]})
+            page.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+        stroked = live_check(page, stroke)
+        hits = stroked["zones"][0]["hits"]
+        check(hits > 180 * 12, f"on a phone, a finger's stroke with the brush across zone 1: {hits} hit pixels, "
+                               "want a band over 180 x 12")
+    finally:
+        page.close()
+
+
 def main():
     zip_path, pictures_tool, replay_tool = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as work:
@@ -391,6 +437,7 @@ def main():
                     bmp_through_the_games_reader(page, work, pictures_tool)
                     jpeg_with_transparent_mask(page, work)
                     shows_nothing_it_should_not(page, "at the end")
+                on_a_phone(url, os.path.join(work, "photo.png"))
             for message in page.console_errors():
                 print(f"console: {message}", flush=True)
         finally:
