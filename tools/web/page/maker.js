@@ -469,7 +469,7 @@ const made = {
 };
 const largestHistory = 100;
 
-let makerElements = null;
+let makerWired = false; // the maker's controls have their handlers
 function makerElement(id) {
     return document.getElementById(id);
 }
@@ -726,8 +726,8 @@ function sceneName() {
 
 // The maker, shown; from a given scene, its pictures taken as they decode.
 function openMaker(scene) {
-    if (!makerElements) {
-        makerElements = true;
+    if (!makerWired) {
+        makerWired = true;
         wireMaker();
     }
     makerElement('maker').hidden = false;
