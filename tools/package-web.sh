@@ -6,15 +6,16 @@
 #                             threads (orvanel.js, .wasm, .worker.js) and
 #                             single-threaded (single/orvanel.js, .wasm),
 #                             both playing the bundled pictures in the one
-#                             orvanel.data; the picture checker, built once,
-#                             single-threaded, for both (orvanel-pictures.js,
-#                             .wasm); the page's script and service worker,
-#                             and the licences: for any static host, or a
-#                             game host's HTML5 upload
-# 1. installs what it needs (emscripten, zip),
+#                             orvanel.data; the scene check and maker, built
+#                             once, single-threaded, for both
+#                             (orvanel-maker.js, .wasm, and maker.js with
+#                             JSZip, jszip.js); the page's script and service
+#                             worker, and the licences: for any static host,
+#                             or a game host's HTML5 upload
+# 1. installs what it needs (emscripten, zip, JSZip, esbuild),
 # 2. SDL2 from Debian's source package (tools/web/sdl2.sh, cached), with
 #    threads and without,
-# 3. Release builds of the game and the checker for the page in
+# 3. Release builds of the game and the scene check for the page in
 #    BUILD_FOLDER (build-web-package by default; threads/ and single/ in
 #    it), with no build path in them,
 # 4. the zip: every file dated SOURCE_DATE_EPOCH (the commit's date unless
@@ -32,13 +33,13 @@ sdlSingle=$(bash "$root/tools/web/sdl2.sh" single | tail -n 1)
 SOURCE_DATE_EPOCH=$(cmake -DCPACK_ORVANEL_SOURCE_DIR="$root" -P "$root/cmake/SourceDateEpoch.cmake")
 export SOURCE_DATE_EPOCH
 
-# 3. The game, in each build; the checker in the single-threaded one.
+# 3. The game, in each build; the scene check in the single-threaded one.
 cmake --fresh --preset web-page -S "$root" -B "$build/threads" -DSDL2_DIR="$sdlThreads/lib/cmake/SDL2" \
     -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root=. -ffile-prefix-map=$build/threads=build" >/dev/null
 cmake --build "$build/threads" --target orvanel
 cmake --fresh --preset web-page-single -S "$root" -B "$build/single" -DSDL2_DIR="$sdlSingle/lib/cmake/SDL2" \
     -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root=. -ffile-prefix-map=$build/single=build" >/dev/null
-cmake --build "$build/single" --target orvanel orvanel-pictures
+cmake --build "$build/single" --target orvanel orvanel-maker
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/threads/CMakeCache.txt")
 
 # 4. The zip.
@@ -46,7 +47,7 @@ stage="$build/stage"
 rm -rf "$stage"
 mkdir -p "$stage/single"
 cp "$root"/tools/web/page/* "$build"/threads/game/orvanel.{js,wasm,worker.js,data} \
-    "$build"/single/tools/orvanel-pictures.{js,wasm} "$stage/"
+    "$build"/single/tools/orvanel-maker.{js,wasm} "$stage/"
 cp "$build"/single/game/orvanel.{js,wasm} "$stage/single/"
 # Both builds fetch the pictures' package from the page's folder: it must be
 # the same for both.
@@ -54,6 +55,11 @@ if ! cmp -s "$build/threads/game/orvanel.data" "$build/single/game/orvanel.data"
     echo "package-web.sh: the two builds packed the bundled pictures differently" >&2
     exit 1
 fi
+# The scene maker's zip reader and writer: Debian's JSZip, bundled for the
+# page by Debian's esbuild (its Node streams left out: the page has none).
+NODE_PATH=/usr/share/nodejs esbuild /usr/share/nodejs/jszip/lib/index.js --bundle --platform=browser --format=iife \
+    --global-name=JSZip --external:stream --minify --log-level=warning --outfile="$stage/jszip.js"
+cp /usr/share/doc/node-jszip/copyright "$stage/JSZip-LICENSE.txt"
 cp "$root/LICENSE" "$stage/LICENSE.txt"
 cp "$sdlThreads/LICENSE-SDL2.txt" "$stage/SDL2-LICENSE.txt"
 # emscripten names the pictures' package with a random identifier (the key

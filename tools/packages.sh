@@ -55,9 +55,10 @@ windowsTestPackages=(wine wine64 unzip)
 webBuildPackages=(cmake ninja-build emscripten googletest dpkg-dev debian-keyring)
 
 # What making the web page's zip needs beyond the web build, and what playing
-# it in a browser in the tests needs: Chromium, driven headless through its
+# it in a browser in the tests needs (JSZip for the page's scene maker,
+# bundled for it by esbuild): Chromium, driven headless through its
 # driver by Python's Selenium.
-webPackagingPackages=(zip)
+webPackagingPackages=(zip node-jszip esbuild)
 webTestPackages=(chromium chromium-driver python3-selenium)
 
 # What playing the page in Firefox and WebKitGTK needs beyond that: Firefox

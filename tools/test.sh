@@ -85,7 +85,7 @@ cmake --preset web-single >/dev/null
 cmake --build --preset web-single -j "$jobs"
 ORVANEL_SKIP_NOTHING=1 ctest --preset web-single -j "$jobs"
 
-echo "== the web page: built, built again the same, and played in Chromium, Firefox and WebKitGTK"
+echo "== the web page: built, built again the same, played in Chromium, Firefox and WebKitGTK, and a scene made in it"
 webZip=$("$root/tools/package-web.sh" | tail -n 1)
 webElsewhere=$(mktemp -d)
 cp "$webZip" "$webElsewhere/first.zip"
@@ -101,6 +101,8 @@ rm -rf "$webElsewhere"
 (cd "$root/tests/web" && npm ci --ignore-scripts --no-audit --no-fund)
 PYTHONPATH="$root/support/py:$root/build/py" /usr/bin/python3 "$root/tests/web/page_test.py" "$webZip" \
     "$root/build/tools/orvanel-pictures" "$root/pictures"
+PYTHONPATH="$root/support/py:$root/build/py" /usr/bin/python3 "$root/tests/web/maker_test.py" "$webZip" \
+    "$root/build/tools/orvanel-pictures" "$root/build/tools/orvanel-replay"
 
 echo "== the Windows build: built, built again the same, and tested under Wine"
 ORVANEL_TESTS=ON "$root/tools/package-windows.sh" "$root/build-windows"

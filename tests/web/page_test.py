@@ -191,7 +191,7 @@ def own_scene(page, how, folder):
     page.click_element("checkScene")
     report = lambda: page.text("report")
     wait_for(lambda: "check failed" in report() or "check passed" in report(), 20)
-    for want in ("/scene/background.bmp: loaded", "/scene/mask.bmp: ends too early", "check failed"):
+    for want in ("Checked: your pictures", "background.bmp: loaded", "mask.bmp: ends too early", "check failed"):
         check(want in report(), f"{how}: Check my scene: the report says {report()!r}, want {want!r} in it")
     overlay = "const o = document.getElementById('overlay'); return o.hidden ? 0 : o.naturalWidth"
     check(wait_for(lambda: page.run(overlay) == SCREEN_W, 5), f"{how}: Check my scene: the overlay picture is not shown")

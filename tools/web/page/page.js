@@ -70,6 +70,9 @@ new MutationObserver(() => { gameTitle.textContent = document.title; })
     .observe(document.querySelector('title'), {childList: true, characterData: true, subtree: true});
 
 let sceneFolder = null; // the in-page folder of the player's own scene; null for the bundled one
+let scene = null;       // the player's own scene being played: {name, files}
+let givenScene = null;  // a scene given while a game runs (or loads), played once it has ended
+let runtimeReady = false; // the game's module has loaded: its files can be written and main called
 function play() {
     end.classList.remove('shown');
     lines.textContent = '';
@@ -79,93 +82,103 @@ function play() {
     Module.callMain(sceneFolder ? [sceneFolder] : []);
 }
 
-// The player's own pictures, written into the page's files and played.
-function playOwnScene(files) {
-    const pictures = Array.from(files).filter(file => /^(background|mask)\.bmp$/i.test(file.name));
-    if (pictures.length === 0) {
-        addLine('No background.bmp or mask.bmp among the files given: choose or drop those two pictures.');
-        return;
-    }
-    if (playing) {
-        addLine('End the game with Escape first, then give your scene.');
-        return;
-    }
-    Promise.all(pictures.map(file => file.arrayBuffer().then(bytes => [file.name.toLowerCase(), bytes])))
-        .then(read => {
-            sceneFolder = '/scene';
-            const FS = Module.FS;
-            if (!FS.analyzePath(sceneFolder).exists)
-                FS.mkdir(sceneFolder);
-            for (const name of ['background.bmp', 'mask.bmp'])
-                if (FS.analyzePath(sceneFolder + '/' + name).exists)
-                    FS.unlink(sceneFolder + '/' + name);
-            for (const [name, bytes] of read)
-                FS.writeFile(sceneFolder + '/' + name, new Uint8Array(bytes));
-            play();
-        });
+// The game's lines; those about the pictures of the player's own scene are
+// said by the page's check instead, with its advice as buttons.
+function gameLine(line) {
+    if (!(scene && /^Orvanel: (background|mask)\.bmp: /.test(line)))
+        addLine(line);
 }
 
-// "Check my scene": the picture checker (orvanel-pictures --overlay), a
-// module of its own made afresh for each check, on the pictures the game
-// plays, its report and its overlay picture shown below.
-let checking = false;
-function checkScene() {
-    if (checking)
+// A scene given to the game ({name, files: {'background.bmp': bytes,
+// 'mask.bmp': bytes}}) plays at once: a running game is ended through its
+// own input, the Escape key, and the scene starts when its window has
+// closed. What the game will make of the pictures shows below it.
+function giveScene(given) {
+    givenScene = given;
+    if (!runtimeReady)
         return;
-    const folder = sceneFolder || '/bundled';
-    const pictures = ['background.bmp', 'mask.bmp']
-        .filter(name => Module.FS.analyzePath(folder + '/' + name).exists)
-        .map(name => [name, Module.FS.readFile(folder + '/' + name)]);
+    if (playing) {
+        for (const type of ['keydown', 'keyup'])
+            window.dispatchEvent(new KeyboardEvent(type, {key: 'Escape', code: 'Escape', keyCode: 27, bubbles: true}));
+        return;
+    }
+    playGivenScene();
+}
+
+function playGivenScene() {
+    scene = givenScene;
+    givenScene = null;
+    sceneFolder = '/scene';
+    const FS = Module.FS;
+    if (!FS.analyzePath(sceneFolder).exists)
+        FS.mkdir(sceneFolder);
+    for (const name of ['background.bmp', 'mask.bmp']) {
+        if (FS.analyzePath(sceneFolder + '/' + name).exists)
+            FS.unlink(sceneFolder + '/' + name);
+        if (scene.files[name])
+            FS.writeFile(sceneFolder + '/' + name, scene.files[name]);
+    }
+    play();
+    makerReady().then(m => {
+        const check = checkFiles(m, scene.files['background.bmp'], scene.files['mask.bmp']);
+        const troubles = reportLines(check, {fixFor: () => null, fitFor: () => [], maskAgain: () => [], mend: () => []})
+            .filter(line => /^(background|mask)\.bmp: (?!loaded)|^  warning|no shot can score/.test(line.text));
+        if (troubles.length > 0)
+            addLine('Your scene ' + scene.name + ': "Check my scene" says how to mend it.\n' +
+                    troubles.map(line => line.text.trim()).join('\n'));
+    }).catch(error => addLine(error.message));
+}
+
+// The player's own pictures, their folder or its zip, played; a check asked
+// for while they are read waits for them.
+let sceneArriving = Promise.resolve();
+function playOwnScene(files, folderName) {
+    sceneArriving = sceneFromFiles(files, folderName).then(giveScene, error => addLine(error.message));
+}
+
+// "Check my scene": the checker on the scene being played (or just given),
+// its report with its advice as buttons, and its overlay picture below.
+let checking = false;
+let checkAgain = false; // asked again while checking: the scene may have changed since
+function checkScene() {
+    if (checking) {
+        checkAgain = true;
+        return;
+    }
     const section = document.getElementById('check');
     const report = document.getElementById('report');
     const overlay = document.getElementById('overlay');
     section.hidden = false;
     report.textContent = 'Checking\u2026';
     overlay.hidden = true;
-    checking = true;
-    let said = '';
-    let checker = null;
-    const settings = {
-        noInitialRun: true,
-        print: line => { said += line + '\n'; },
-        printErr: line => { said += line + '\n'; },
-        onExit() {
-            checking = false;
-            report.textContent = said;
-            if (checker && checker.FS.analyzePath('/overlay.png').exists) {
-                const png = checker.FS.readFile('/overlay.png');
-                if (overlay.src)
-                    URL.revokeObjectURL(overlay.src);
-                overlay.src = URL.createObjectURL(new Blob([png], {type: 'image/png'}));
-                overlay.hidden = false;
-            }
-        },
-    };
-    const run = () => OrvanelPictures(settings).then(made => {
-        checker = made;
-        checker.FS.mkdir('/scene');
-        for (const [name, bytes] of pictures)
-            checker.FS.writeFile('/scene/' + name, bytes);
-        checker.callMain(['--overlay', '/scene', '/overlay.png']);
-    });
-    if (typeof OrvanelPictures === 'function') {
-        run();
+    if (!givenScene && !scene && !runtimeReady) {
+        report.textContent = 'The game is still loading: check again in a moment.';
         return;
     }
-    const script = document.createElement('script');
-    script.src = 'orvanel-pictures.js';
-    script.onload = run;
-    script.onerror = () => {
-        checking = false;
-        report.textContent = 'The checker\'s file orvanel-pictures.js could not be loaded: load the page again.';
+    checking = true;
+    const mended = given => {
+        giveScene(given);
+        checkScene();
     };
-    document.body.appendChild(script);
+    sceneArriving.then(() => checkSceneFiles(givenScene || scene || {
+        name: 'the game\'s own scene',
+        files: Object.fromEntries(['background.bmp', 'mask.bmp'].map(name => [name, Module.FS.readFile('/bundled/' + name)])),
+    }, report, overlay, mended))
+        .catch(error => { report.textContent = error.message; })
+        .finally(() => {
+            checking = false;
+            if (checkAgain) {
+                checkAgain = false;
+                checkScene();
+            }
+        });
 }
 
 // Files dropped anywhere on the page, or a folder holding them.
 function droppedFiles(items) {
     const entries = Array.from(items).map(item => item.webkitGetAsEntry && item.webkitGetAsEntry()).filter(e => e);
     const files = [];
+    const folder = entries.length === 1 && entries[0].isDirectory ? entries[0].name : '';
     const walk = entry => new Promise(resolve => {
         if (entry.isFile) {
             entry.file(file => { files.push(file); resolve(); }, () => resolve());
@@ -176,7 +189,7 @@ function droppedFiles(items) {
             resolve();
         }
     });
-    return Promise.all(entries.map(walk)).then(() => files);
+    return Promise.all(entries.map(walk)).then(() => [files, folder]);
 }
 
 function wirePage() {
@@ -187,6 +200,8 @@ function wirePage() {
     document.getElementById('fullScreen').addEventListener('click', toggleFullScreen);
     document.getElementById('playAgain').addEventListener('click', play);
     document.getElementById('checkScene').addEventListener('click', checkScene);
+    document.getElementById('makeScene').addEventListener('click', () => openMaker());
+    document.getElementById('editScene').addEventListener('click', () => openMaker());
     // The keyboard goes to the game from the first click on it.
     canvas.addEventListener('pointerdown', () => canvas.focus());
     const input = document.getElementById('sceneFiles');
@@ -196,21 +211,29 @@ function wirePage() {
     document.addEventListener('drop', event => {
         event.preventDefault();
         document.body.classList.remove('dragging');
-        droppedFiles(event.dataTransfer.items).then(playOwnScene);
+        droppedFiles(event.dataTransfer.items).then(([files, folder]) => playOwnScene(files, folder));
     });
 }
 
 var Module = {
     canvas: canvas,
-    print: addLine,
-    printErr: addLine,
+    print: gameLine,
+    printErr: gameLine,
     toggleFullScreen: toggleFullScreen,
     onRuntimeInitialized() {
         tell('');
-        play();
+        runtimeReady = true;
+        if (givenScene)
+            playGivenScene();
+        else
+            play();
     },
     onWindowClosed() {
         playing = false;
+        if (givenScene) {
+            setTimeout(playGivenScene);
+            return;
+        }
         letSleep();
         if (document.fullscreenElement)
             document.exitFullscreen().catch(() => {});
