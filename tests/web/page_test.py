@@ -76,10 +76,10 @@ def build_shown(page):
     return repr(words)
 
 
-# The game's WebAssembly files the page has fetched (the checker's aside).
+# The game's WebAssembly files the page has fetched (the scene check's aside).
 GAME_WASM = """
 return performance.getEntriesByType('resource').map(entry => new URL(entry.name).pathname)
-    .filter(path => path.endsWith('.wasm') && !path.includes('orvanel-pictures'));
+    .filter(path => path.endsWith('.wasm') && !path.includes('orvanel-maker'));
 """
 
 
