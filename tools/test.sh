@@ -82,7 +82,7 @@ cmake --build --preset web -j "$jobs"
 ORVANEL_SKIP_NOTHING=1 ctest --preset web -j "$jobs"
 echo "== the single-threaded web build's replay against the Release build's, under Node"
 cmake --preset web-single >/dev/null
-cmake --build --preset web-single -j "$jobs"
+cmake --build --preset web-single -j "$jobs" --target orvanel-replay
 ORVANEL_SKIP_NOTHING=1 ctest --preset web-single -j "$jobs"
 
 echo "== the web page: built, built again the same, played in Chromium, Firefox and WebKitGTK, and a scene made in it"

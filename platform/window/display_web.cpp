@@ -4,9 +4,10 @@
 // queues the event from the page's handler, and a pass follows as soon as
 // that handler returns), and the game wakes it through the page's host
 // (page_window.h): by posting the page a call from a thread of its own, or
-// in the single-threaded build when it next sleeps. Nothing runs while neither comes, so an idle page sends nothing to
-// the canvas. The page (index.html) switches full screen itself and learns of the window's end through
-// Module.onWindowClosed.
+// in the single-threaded build when it next sleeps. Nothing runs while
+// neither comes, so an idle page sends nothing to the canvas. The page
+// (index.html) switches full screen itself and learns of the window's end
+// through Module.onWindowClosed.
 #include <emscripten.h>
 
 #include "display_link.h"

@@ -275,16 +275,19 @@ function isolate() {
 function sharedMemoryReachesWorkers() {
     if (typeof SharedArrayBuffer === 'undefined')
         return false;
-    const channel = new MessageChannel();
+    let channel = null;
     try {
+        channel = new MessageChannel();
         const memory = new WebAssembly.Memory({initial: 1, maximum: 1, shared: true});
         channel.port1.postMessage(memory.buffer);
         return true;
     } catch (error) {
         return false;
     } finally {
-        channel.port1.close();
-        channel.port2.close();
+        if (channel) {
+            channel.port1.close();
+            channel.port2.close();
+        }
     }
 }
 
