@@ -5,9 +5,9 @@
 #                             (orvanel.js, .wasm, .worker.js and the bundled
 #                             pictures in orvanel.data), the picture checker
 #                             (orvanel-pictures.js, .wasm, .worker.js), the
-#                             page's script and service worker, and the
-#                             licences: for any static host, or a game
-#                             host's HTML5 upload
+#                             page's scripts and service worker, its web app
+#                             manifest and icons, and the licences: for any
+#                             static host, or a game host's HTML5 upload
 # 1. installs what it needs (emscripten, zip),
 # 2. SDL2 from Debian's source package (tools/web/sdl2.sh, cached),
 # 3. a Release build of the game and the checker for the page in BUILD_FOLDER
@@ -38,6 +38,8 @@ rm -rf "$stage"
 mkdir -p "$stage"
 cp "$root"/tools/web/page/* "$build"/game/orvanel.{js,wasm,worker.js,data} \
     "$build"/tools/orvanel-pictures.{js,wasm,worker.js} "$stage/"
+mkdir "$stage/icons"
+cp "$root"/data/icons/orvanel-{32,48,64,128,256}.png "$stage/icons/"
 cp "$root/LICENSE" "$stage/LICENSE.txt"
 cp "$sdl/LICENSE-SDL2.txt" "$stage/SDL2-LICENSE.txt"
 # emscripten names the pictures' package with a random identifier (the key
@@ -45,6 +47,15 @@ cp "$sdl/LICENSE-SDL2.txt" "$stage/SDL2-LICENSE.txt"
 packageId=$(sha256sum "$stage/orvanel.data" | sed -E 's/^(.{8})(.{4})(.{4})(.{4})(.{12}).*/\1-\2-\3-\4-\5/')
 sed -i -E "s/\"package_uuid\":\"[0-9a-f-]{36}\"/\"package_uuid\":\"$packageId\"/" "$stage/orvanel.js"
 grep -q "\"package_uuid\":\"$packageId\"" "$stage/orvanel.js"
+# The service worker keeps the page's files for offline play under a version
+# named by their hash: a new version makes a new worker, which browsers take
+# on the next visit.
+offlineFiles=$(cd "$stage" && find . -type f ! -name sw.js | sed 's|^\./||' | LC_ALL=C sort)
+offlineVersion=$(cd "$stage" && sha256sum $offlineFiles | sha256sum | cut -c 1-16)
+offlineList=$(printf "'%s', " ./ $offlineFiles)
+sed -i -e "s|^const version = 'unpackaged';\$|const version = '$offlineVersion';|" \
+    -e "s|^const files = \[\];\$|const files = [${offlineList%, }];|" "$stage/sw.js"
+grep -q "^const version = '$offlineVersion';" "$stage/sw.js"
 find "$stage" -type d -exec chmod 755 {} + -o -type f -exec chmod 644 {} +
 find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 zipFile="$root/orvanel-$version-web.zip"

@@ -1,8 +1,9 @@
-// The game's page: loads the game (orvanel.js), shows its canvas one to one,
-// its title, full screen, its start-up lines and its end, and plays the
-// player's own scene. The game runs in two threads, which a browser gives a
-// page only when it is cross-origin isolated; on a host that does not send
-// the headers for that, the page's own service worker (sw.js) adds them.
+// The game's page: loads the game (orvanel.js), shows its canvas (which
+// screen.js fits to the screen), its title, its start-up lines and its end,
+// and plays the player's own scene. The game runs in two threads, which a
+// browser gives a page only when it is cross-origin isolated; on a host that
+// does not send the headers for that, the page's own service worker (sw.js)
+// adds them.
 'use strict';
 
 const canvas = document.getElementById('canvas');
@@ -23,55 +24,19 @@ function addLine(line) {
     lines.textContent += line + '\n';
 }
 
-// The canvas at a whole number of the screen's pixels per pixel of the
-// display, so it stays crisp on a high-density screen; in full screen the
-// largest such size that fits, and a smaller one only where none does.
-function fitCanvas() {
-    const ratio = window.devicePixelRatio || 1;
-    let scale = Math.max(1, Math.floor(ratio));
-    if (document.fullscreenElement === stage) {
-        const room = Math.min(window.innerWidth * ratio / screenWidth,
-                              (window.innerHeight - gameTitle.offsetHeight) * ratio / screenHeight);
-        scale = room >= 1 ? Math.floor(room) : room;
-    }
-    canvas.style.width = (screenWidth * scale / ratio) + 'px';
-    canvas.style.height = (screenHeight * scale / ratio) + 'px';
-}
-
-function toggleFullScreen() {
-    if (document.fullscreenElement) {
-        document.exitFullscreen().catch(() => {});
-    } else if (stage.requestFullscreen) {
-        stage.requestFullscreen().catch(error => addLine('Full screen was refused: ' + error.message));
-    }
-}
-
-// The screen kept from dimming while a game runs, where the browser can.
-let wakeLock = null;
-let playing = false;
-function keepAwake() {
-    if (!playing || !('wakeLock' in navigator) || document.visibilityState !== 'visible')
-        return;
-    navigator.wakeLock.request('screen').then(lock => { wakeLock = lock; }).catch(() => {});
-}
-function letSleep() {
-    if (wakeLock)
-        wakeLock.release().catch(() => {});
-    wakeLock = null;
-}
-
 // The game's title is the page's title (the game sets it); the same text
 // shows above the canvas, also in full screen.
 new MutationObserver(() => { gameTitle.textContent = document.title; })
     .observe(document.querySelector('title'), {childList: true, characterData: true, subtree: true});
 
+let playing = false;
 let sceneFolder = null; // the in-page folder of the player's own scene; null for the bundled one
 function play() {
     end.classList.remove('shown');
     lines.textContent = '';
     playing = true;
     keepAwake();
-    canvas.focus();
+    canvas.focus({preventScroll: true});
     Module.callMain(sceneFolder ? [sceneFolder] : []);
 }
 
@@ -176,15 +141,9 @@ function droppedFiles(items) {
 }
 
 function wirePage() {
-    fitCanvas();
-    window.addEventListener('resize', fitCanvas);
-    document.addEventListener('fullscreenchange', fitCanvas);
-    document.addEventListener('visibilitychange', keepAwake);
-    document.getElementById('fullScreen').addEventListener('click', toggleFullScreen);
+    wireScreen();
     document.getElementById('playAgain').addEventListener('click', play);
     document.getElementById('checkScene').addEventListener('click', checkScene);
-    // The keyboard goes to the game from the first click on it.
-    canvas.addEventListener('pointerdown', () => canvas.focus());
     const input = document.getElementById('sceneFiles');
     input.addEventListener('change', () => { playOwnScene(input.files); input.value = ''; });
     document.addEventListener('dragover', event => { event.preventDefault(); document.body.classList.add('dragging'); });
@@ -208,10 +167,9 @@ var Module = {
     onWindowClosed() {
         playing = false;
         letSleep();
-        if (document.fullscreenElement)
-            document.exitFullscreen().catch(() => {});
+        leaveFullScreen();
         end.classList.add('shown');
-        document.getElementById('playAgain').focus();
+        document.getElementById('playAgain').focus({preventScroll: true});
     },
     onAbort(what) {
         tell('The game stopped with an error (' + what + '). Load the page again to play.');
