@@ -15,6 +15,7 @@ server gone, a reload plays the game from the service worker's copies.
 phone_test.py ZIP ORVANEL_PICTURES PICTURES_FOLDER [SCREENSHOT_FOLDER]"""
 
 import os
+import re
 import sys
 import tempfile
 import time
@@ -242,8 +243,34 @@ def manifest(page):
     check(not errors, f"the page cannot be installed: {errors}")
 
 
+# The names of the page's caches and how many files they hold, counted in the
+# background: what the last count found.
+KEPT = """
+caches.keys().then(names => Promise.all(names.map(name => caches.open(name).then(cache => cache.keys())))
+    .then(kept => { window.kept = {names: names, files: kept.flat().length}; }));
+return window.kept || {names: [], files: 0};
+"""
+
+
+def publish_again(site):
+    """A new version on the host: another service worker, and a page that says
+    it is the new one."""
+    with open(os.path.join(site, "sw.js")) as worker:
+        text = worker.read()
+    old = re.search(r"^const version = '([^']*)';$", text, re.M)
+    if not check(old, "sw.js has no version line"):
+        return None
+    with open(os.path.join(site, "sw.js"), "w") as worker:
+        worker.write(text.replace(old.group(0), "const version = 'again';"))
+    with open(os.path.join(site, "screen.js"), "a") as script:
+        script.write("\nwindow.publishedAgain = true;\n")
+    return old.group(1)
+
+
 def offline(site, files, target):
-    """One visit, the server gone, a reload: the game from the kept copies."""
+    """One visit; then a new version published, which the next visit shows and
+    keeps in place of the old; then, with the server gone, a reload plays the
+    new version from the kept copies."""
     page = chromium()
     try:
         emulate(page, 844, 390, 3, True)
@@ -252,19 +279,27 @@ def offline(site, files, target):
             if not check(wait_for(lambda: scene_shown(page), 30), "offline: the first visit never drew the scene"):
                 return
             manifest(page)
-            # How many files the page's caches hold, counted in the background.
-            count = ("caches.keys().then(names => Promise.all(names.map(name => caches.open(name)"
-                     ".then(cache => cache.keys())))).then(kept => { window.keptFiles = kept.flat().length; }); "
-                     "return window.keptFiles || 0;")
-            kept = wait_for(lambda: page.run(count) >= files, 30)
-            check(kept, f"offline: the service worker kept {page.run(count)} files, want the zip's {files - 1} but sw.js and "
-                        "the folder's address")
+            kept = wait_for(lambda: page.run(KEPT)["files"] >= files, 30)
+            check(kept, f"offline: the service worker kept {page.run(KEPT)['files']} files, want the zip's "
+                        f"{files - 1} but sw.js and the folder's address")
+            first = publish_again(site)
+            # The next visit as days later: not from what the tab itself still
+            # holds of the first.
+            page.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
+            page.open(url)
+            wait_for(lambda: scene_shown(page), 30)
+            check(page.run("return window.publishedAgain === true"), "offline: the visit after a new version was "
+                                                                     "published shows the old one")
+            kept = wait_for(lambda: page.run(KEPT) == {"names": ["orvanel-again"], "files": files}, 30)
+            check(kept, f"offline: after a new version, the caches are {page.run(KEPT)}, want only orvanel-again "
+                        f"with {files} files, not orvanel-{first}")
         page.open(url)
         if not check(wait_for(lambda: scene_shown(page), 30), "offline: a reload with the server gone did not play"):
             return
+        check(page.run("return window.publishedAgain === true"), "offline: the kept version is the old one")
         page.tap(*target)
         scored(page, "offline: a tap", "Orvanel - 1")
-        print("offline: a reload with the server gone plays", flush=True)
+        print("offline: after a new version, a reload with the server gone plays it", flush=True)
     finally:
         page.close()
 

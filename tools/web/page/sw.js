@@ -38,12 +38,14 @@ function isolated(response) {
 }
 
 // The network's answer, kept; without a network, the kept one (the page
-// itself for the folder's address).
+// itself for the folder's address). The browser's own cache is asked to check
+// with the host, so a version just published is the one played, whatever
+// freshness a host without caching headers leaves the browser to guess.
 function fromNetworkOrKept(event) {
     const request = event.request;
     if (request.method !== 'GET')
         return fetch(request);
-    return fetch(request).then(response => {
+    return fetch(request, {cache: 'no-cache'}).then(response => {
         if (response.status === 200 && response.type === 'basic') {
             const copy = response.clone();
             event.waitUntil(caches.open(cacheName).then(cache => cache.put(request, copy)).catch(() => {}));
