@@ -9,8 +9,9 @@ window the canvas fits again; in full screen it fits the screen, a tap there
 scores, Escape leaves full screen and the game goes on, and a second Escape
 ends it. Beside the screens: the game in a game host's frames; an iPhone's
 Safari, which has no element full screen, is told how to add the game to its
-home screen instead; the web app manifest; and after one visit, with the
-server gone, a reload plays the game from the service worker's copies.
+home screen instead; the web app manifest; after one visit, a new version
+published shows on the next and replaces the kept copies; and with the
+server gone, a reload plays the game from them.
 
 phone_test.py ZIP ORVANEL_PICTURES PICTURES_FOLDER [SCREENSHOT_FOLDER]"""
 
@@ -78,7 +79,7 @@ def fit_problems(fit):
 def fits(page, how, frame=None):
     """Checks that the canvas fits its room (waiting for a change of room to be
     taken) and gives its size against the largest fit."""
-    problems = wait_for(lambda: not fit_problems(page.run(FIT, frame))[0], 5)
+    wait_for(lambda: not fit_problems(page.run(FIT, frame))[0], 5)
     fit = page.run(FIT, frame)
     problems, largest = fit_problems(fit)
     for problem in problems:
@@ -172,7 +173,10 @@ def play_on(page, url, screen, target, shots):
         still(page, name, "a double tap")
 
     # A turn of the phone, or a window made tall and narrow, and back.
-    emulate(page, height, width, ratio, phone) if phone else emulate(page, 600, 900, ratio, phone)
+    if phone:
+        emulate(page, height, width, ratio, phone)
+    else:
+        emulate(page, 600, 900, ratio, phone)
     print(f"{name}, {'turned' if phone else 'resized to 600x900'}: {fits(page, name + ', turned or resized')}",
           flush=True)
     emulate(page, width, height, ratio, phone)
