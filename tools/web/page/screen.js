@@ -117,6 +117,7 @@ function askAwake() {
 function keepAwake() {
     wantAwake = true;
     askAwake();
+    keepForOffline();
 }
 function letSleep() {
     wantAwake = false;
@@ -125,10 +126,17 @@ function letSleep() {
 }
 
 // The page's files kept by its service worker, for playing offline, wherever
-// one can run (https, or this machine).
+// one can run (https, or this machine): asked once a game runs, when the
+// game's own files have loaded, so that keeping the rest does not slow them.
+let keptForOffline = false;
 function keepForOffline() {
-    if (window.isSecureContext && 'serviceWorker' in navigator)
-        navigator.serviceWorker.register('sw.js').catch(() => {});
+    if (keptForOffline || !window.isSecureContext || !('serviceWorker' in navigator))
+        return;
+    keptForOffline = true;
+    navigator.serviceWorker.register('sw.js')
+        .then(() => navigator.serviceWorker.ready)
+        .then(registration => registration.active.postMessage('keep'))
+        .catch(() => {});
 }
 
 function wireScreen() {
@@ -150,5 +158,4 @@ function wireScreen() {
     // The keyboard goes to the game from the first touch or click on it; the
     // page stays where it is.
     canvas.addEventListener('pointerdown', () => canvas.focus({preventScroll: true}));
-    keepForOffline();
 }
