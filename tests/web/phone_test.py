@@ -2,16 +2,16 @@
 device emulation (a phone: its layout viewport, touch and user agent), from
 the unpacked zip served by a plain `python3 -m http.server`. On each screen:
 the whole scene inside the viewport, the document no wider than it, and the
-canvas at least 3/4 of the largest size that fits; a tap (a click on a
-desktop) on a figure scores; on a phone the page neither scrolls nor zooms
-after a tap or a double tap; after a turn of the phone or a resize of the
-window the canvas fits again; in full screen it fits the screen, a tap there
-scores, Escape leaves full screen and the game goes on, and a second Escape
-ends it. Beside the screens: the game in a game host's frames; an iPhone's
-Safari, which has no element full screen, is told how to add the game to its
-home screen instead; the web app manifest; after one visit, a new version
-published shows on the next and replaces the kept copies; and with the
-server gone, a reload plays the game from them.
+canvas at least 3/4 of the largest size that fits; the controls large enough
+for a finger; a tap (a click on a desktop) on a figure scores; on a phone the
+page neither scrolls nor zooms after a tap or a double tap; after a turn of
+the phone or a resize of the window the canvas fits again; in full screen it
+fits the screen, a tap there scores, Escape leaves full screen and the game
+goes on, and a second Escape ends it. Beside the screens: the game in a game
+host's frames; an iPhone's Safari, which has no element full screen, is told
+how to add the game to its home screen instead; the web app manifest; after
+one visit, a new version published shows on the next and replaces the kept
+copies; and with the server gone, a reload plays the game from them.
 
 phone_test.py ZIP ORVANEL_PICTURES PICTURES_FOLDER [SCREENSHOT_FOLDER]"""
 
@@ -56,6 +56,15 @@ const view = doc.documentElement;
 return {x: r.x, y: r.y, width: r.width, height: r.height, viewWidth: view.clientWidth,
         viewHeight: view.clientHeight, docWidth: view.scrollWidth, scrollX: win.scrollX, scrollY: win.scrollY,
         zoom: win.visualViewport ? win.visualViewport.scale : 1};
+"""
+
+
+# The page's shown controls smaller than a finger, as [text, width, height].
+SMALL_CONTROLS = """
+return Array.from(document.querySelectorAll('button, label.button'))
+    .map(e => [e.textContent.trim(), e.getBoundingClientRect()])
+    .filter(([text, r]) => r.width > 0 && (r.width < 44 || r.height < 44))
+    .map(([text, r]) => [text, r.width, r.height]);
 """
 
 
@@ -163,6 +172,9 @@ def play_on(page, url, screen, target, shots):
         else:
             hover(page, x, y)
             page.click(x, y)
+
+    small = page.run(SMALL_CONTROLS)
+    check(not small, f"{name}: controls under 44x44 CSS pixels: {small}")
 
     throw(*target)
     scored(page, f"{name}: a {throws} on {target}", "Orvanel - 1")
