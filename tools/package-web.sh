@@ -9,9 +9,10 @@
 #                             orvanel.data; the scene check and maker, built
 #                             once, single-threaded, for both
 #                             (orvanel-maker.js, .wasm, and maker.js with
-#                             JSZip, jszip.js); the page's script and service
-#                             worker, and the licences: for any static host,
-#                             or a game host's HTML5 upload
+#                             JSZip, jszip.js); the page's scripts and
+#                             service worker, its web app manifest and icons,
+#                             and the licences: for any static host, or a
+#                             game host's HTML5 upload
 # 1. installs what it needs (emscripten, zip, JSZip, esbuild),
 # 2. SDL2 from Debian's source package (tools/web/sdl2.sh, cached), with
 #    threads and without,
@@ -60,6 +61,8 @@ fi
 NODE_PATH=/usr/share/nodejs esbuild /usr/share/nodejs/jszip/lib/index.js --bundle --platform=browser --format=iife \
     --global-name=JSZip --external:stream --minify --log-level=warning --outfile="$stage/jszip.js"
 cp /usr/share/doc/node-jszip/copyright "$stage/JSZip-LICENSE.txt"
+mkdir "$stage/icons"
+cp "$root"/data/icons/orvanel-{32,48,64,128,256}.png "$stage/icons/"
 cp "$root/LICENSE" "$stage/LICENSE.txt"
 cp "$sdlThreads/LICENSE-SDL2.txt" "$stage/SDL2-LICENSE.txt"
 # emscripten names the pictures' package with a random identifier (the key
@@ -69,6 +72,15 @@ for game in "$stage/orvanel.js" "$stage/single/orvanel.js"; do
     sed -i -E "s/\"package_uuid\":\"[0-9a-f-]{36}\"/\"package_uuid\":\"$packageId\"/" "$game"
     grep -q "\"package_uuid\":\"$packageId\"" "$game"
 done
+# The service worker keeps the page's files for offline play under a version
+# named by their hash: a new version makes a new worker, which browsers take
+# on the next visit.
+offlineFiles=$(cd "$stage" && find . -type f ! -name sw.js | sed 's|^\./||' | LC_ALL=C sort)
+offlineVersion=$(cd "$stage" && sha256sum $offlineFiles | sha256sum | cut -c 1-16)
+offlineList=$(printf "'%s', " ./ $offlineFiles)
+sed -i -e "s|^const version = 'unpackaged';\$|const version = '$offlineVersion';|" \
+    -e "s|^const files = \[\];\$|const files = [${offlineList%, }];|" "$stage/sw.js"
+grep -q "^const version = '$offlineVersion';" "$stage/sw.js"
 find "$stage" -type d -exec chmod 755 {} + -o -type f -exec chmod 644 {} +
 find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 zipFile="$root/orvanel-$version-web.zip"

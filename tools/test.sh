@@ -13,7 +13,8 @@
 #    replay; the web page's zip (both builds), built again elsewhere and
 #    byte for byte the same, then played from the unpacked zip in headless
 #    Chromium (served plainly, with the isolation headers and over plain
-#    http by a name), headless Firefox and WebKitGTK on Xvfb,
+#    http by a name), headless Firefox and WebKitGTK on Xvfb; on emulated
+#    phones and other screens, in frames and offline; and a scene made in it,
 # 7. the Windows build (tools/package-windows.sh, with its tests): the zip
 #    and the installer built again elsewhere and byte for byte the same, then
 #    under Wine on Xvfb, in a fresh Wine prefix, the unit suites through CTest,
@@ -103,6 +104,8 @@ PYTHONPATH="$root/support/py:$root/build/py" /usr/bin/python3 "$root/tests/web/p
     "$root/build/tools/orvanel-pictures" "$root/pictures"
 PYTHONPATH="$root/support/py:$root/build/py" /usr/bin/python3 "$root/tests/web/maker_test.py" "$webZip" \
     "$root/build/tools/orvanel-pictures" "$root/build/tools/orvanel-replay"
+PYTHONPATH="$root/support/py:$root/build/py" /usr/bin/python3 "$root/tests/web/phone_test.py" "$webZip" \
+    "$root/build/tools/orvanel-pictures" "$root/pictures"
 
 echo "== the Windows build: built, built again the same, and tested under Wine"
 ORVANEL_TESTS=ON "$root/tools/package-windows.sh" "$root/build-windows"

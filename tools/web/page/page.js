@@ -1,12 +1,12 @@
-// The game's page: loads the game, shows its canvas one to one, its title,
-// full screen, its start-up lines and its end, and plays the player's own
-// scene. The game comes in two builds, and the page loads one: with two
-// threads (orvanel.js), which a browser gives a page only when it is
-// cross-origin isolated and shares memory with its workers (on a host that
-// does not send the headers for that, the page's own service worker, sw.js,
-// adds them); else single-threaded (single/orvanel.js), the same game with
-// the window's work between its frames. Both read the bundled pictures from
-// the one orvanel.data.
+// The game's page: loads the game, shows its canvas (which screen.js fits to
+// the screen), its title, its start-up lines and its end, and plays the
+// player's own scene. The game comes in two builds, and the page loads one:
+// with two threads (orvanel.js), which a browser gives a page only when it
+// is cross-origin isolated and shares memory with its workers (on a host
+// that does not send the headers for that, the page's own service worker,
+// sw.js, adds them); else single-threaded (single/orvanel.js), the same game
+// with the window's work between its frames. Both read the bundled pictures
+// from the one orvanel.data.
 'use strict';
 
 const canvas = document.getElementById('canvas');
@@ -27,48 +27,12 @@ function addLine(line) {
     lines.textContent += line + '\n';
 }
 
-// The canvas at a whole number of the screen's pixels per pixel of the
-// display, so it stays crisp on a high-density screen; in full screen the
-// largest such size that fits, and a smaller one only where none does.
-function fitCanvas() {
-    const ratio = window.devicePixelRatio || 1;
-    let scale = Math.max(1, Math.floor(ratio));
-    if (document.fullscreenElement === stage) {
-        const room = Math.min(window.innerWidth * ratio / screenWidth,
-                              (window.innerHeight - gameTitle.offsetHeight) * ratio / screenHeight);
-        scale = room >= 1 ? Math.floor(room) : room;
-    }
-    canvas.style.width = (screenWidth * scale / ratio) + 'px';
-    canvas.style.height = (screenHeight * scale / ratio) + 'px';
-}
-
-function toggleFullScreen() {
-    if (document.fullscreenElement) {
-        document.exitFullscreen().catch(() => {});
-    } else if (stage.requestFullscreen) {
-        stage.requestFullscreen().catch(error => addLine('Full screen was refused: ' + error.message));
-    }
-}
-
-// The screen kept from dimming while a game runs, where the browser can.
-let wakeLock = null;
-let playing = false;
-function keepAwake() {
-    if (!playing || !('wakeLock' in navigator) || document.visibilityState !== 'visible')
-        return;
-    navigator.wakeLock.request('screen').then(lock => { wakeLock = lock; }).catch(() => {});
-}
-function letSleep() {
-    if (wakeLock)
-        wakeLock.release().catch(() => {});
-    wakeLock = null;
-}
-
 // The game's title is the page's title (the game sets it); the same text
 // shows above the canvas, also in full screen.
 new MutationObserver(() => { gameTitle.textContent = document.title; })
     .observe(document.querySelector('title'), {childList: true, characterData: true, subtree: true});
 
+let playing = false;
 let sceneFolder = null; // the in-page folder of the player's own scene; null for the bundled one
 let scene = null;       // the player's own scene being played: {name, files}
 let givenScene = null;  // a scene given while a game runs (or loads), played once it has ended
@@ -78,7 +42,7 @@ function play() {
     lines.textContent = '';
     playing = true;
     keepAwake();
-    canvas.focus();
+    canvas.focus({preventScroll: true});
     Module.callMain(sceneFolder ? [sceneFolder] : []);
 }
 
@@ -193,18 +157,13 @@ function droppedFiles(items) {
 }
 
 function wirePage() {
-    fitCanvas();
-    window.addEventListener('resize', fitCanvas);
-    document.addEventListener('fullscreenchange', fitCanvas);
-    document.addEventListener('visibilitychange', keepAwake);
-    document.getElementById('fullScreen').addEventListener('click', toggleFullScreen);
+    wireScreen();
     document.getElementById('playAgain').addEventListener('click', play);
     document.getElementById('checkScene').addEventListener('click', checkScene);
     document.getElementById('makeScene').addEventListener('click', () => openMaker());
     document.getElementById('editScene').addEventListener('click', () => openMaker());
-    // The keyboard goes to the game from the first click on it.
-    canvas.addEventListener('pointerdown', () => canvas.focus());
     const input = document.getElementById('sceneFiles');
+    document.getElementById('chooseScene').addEventListener('click', () => input.click());
     input.addEventListener('change', () => { playOwnScene(input.files); input.value = ''; });
     document.addEventListener('dragover', event => { event.preventDefault(); document.body.classList.add('dragging'); });
     document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
@@ -235,10 +194,9 @@ var Module = {
             return;
         }
         letSleep();
-        if (document.fullscreenElement)
-            document.exitFullscreen().catch(() => {});
+        leaveFullScreen();
         end.classList.add('shown');
-        document.getElementById('playAgain').focus();
+        document.getElementById('playAgain').focus({preventScroll: true});
     },
     onAbort(what) {
         tell('The game stopped with an error (' + what + '). Load the page again to play.');
