@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "display_link.h"
+#include "page_painter.h"
 
 namespace platform {
 
@@ -144,6 +145,8 @@ public:
     bool take(const SDL_Event&, std::optional<DisplayButton>&) override { return false; }
 
     bool sdlButtons() const override { return true; }
+
+    std::unique_ptr<FramePainter> painter() override { return pagePainter(); }
 
     bool switchFullScreen() override
     {
