@@ -12,6 +12,7 @@
 #    replay against the Release build's; the web page's zip, built again
 #    elsewhere and byte for byte the same, then played in headless Chromium
 #    from the unpacked zip, served plainly and with the isolation headers,
+#    and its canvas compared with the window's frame while discs fly,
 # 7. the Windows build (tools/package-windows.sh, with its tests): the zip
 #    and the installer built again elsewhere and byte for byte the same, then
 #    under Wine on Xvfb, in a fresh Wine prefix, the unit suites through CTest,
@@ -92,6 +93,8 @@ fi
 sha256sum "$webZip"
 rm -rf "$webElsewhere"
 PYTHONPATH="$root/support/py:$root/build/py" /usr/bin/python3 "$root/tests/web/page_test.py" "$webZip" \
+    "$root/build/tools/orvanel-pictures" "$root/pictures"
+PYTHONPATH="$root/support/py:$root/build/py" /usr/bin/python3 "$root/tests/web/paint_test.py" "$webZip" \
     "$root/build/tools/orvanel-pictures" "$root/pictures"
 
 echo "== the Windows build: built, built again the same, and tested under Wine"
