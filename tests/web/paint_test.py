@@ -10,7 +10,7 @@ Module.shownFrame) many times while they fly, each comparison in one task of
 the page, between two of the window's passes; then, once all has landed and
 the labels are gone, the canvas is the bundled scene, exactly. And the
 canvas wiped is painted whole again when its 2D context comes back
-(contextrestored) and when the page comes back into view.
+(contextrestored) and when the page comes back from another tab.
 
 paint_test.py ZIP ORVANEL_PICTURES PICTURES_FOLDER"""
 
@@ -113,6 +113,17 @@ def repainted(page, how, scene, event_js):
     at_rest(page, how, scene)
 
 
+def switch_tabs(page):
+    """Another tab in front for a moment, as a player looks elsewhere: the
+    page is hidden, then shown again."""
+    driver = page.driver
+    game = driver.current_window_handle
+    driver.switch_to.new_window("tab")
+    time.sleep(0.5)
+    driver.close()
+    driver.switch_to.window(game)
+
+
 def main():
     zip_path, pictures_tool, pictures = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as work:
@@ -151,8 +162,9 @@ def main():
 
                 repainted(page, "the 2D context restored", scene,
                           "document.getElementById('canvas').dispatchEvent(new Event('contextrestored'));")
-                repainted(page, "the page back in view", scene,
-                          "document.dispatchEvent(new Event('visibilitychange'));")
+                page.run(WIPE)
+                switch_tabs(page)
+                at_rest(page, "back from another tab", scene)
                 for message in page.console_errors():
                     print(f"console: {message}", flush=True)
         finally:
