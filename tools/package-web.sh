@@ -1,17 +1,23 @@
 #!/bin/bash
 # tools/package-web.sh [BUILD_FOLDER]: makes the game's web page, in the top
 # folder:
-#   orvanel-VERSION-web.zip   index.html at its top, with the game
-#                             (orvanel.js, .wasm, .worker.js and the bundled
-#                             pictures in orvanel.data), the picture checker
-#                             (orvanel-pictures.js, .wasm, .worker.js), the
-#                             page's script and service worker, and the
-#                             licences: for any static host, or a game
-#                             host's HTML5 upload
-# 1. installs what it needs (emscripten, zip),
-# 2. SDL2 from Debian's source package (tools/web/sdl2.sh, cached),
-# 3. a Release build of the game and the checker for the page in BUILD_FOLDER
-#    (build-web-package by default), with no build path in it,
+#   orvanel-VERSION-web.zip   index.html at its top, with the game in two
+#                             builds, of which the page loads one: with
+#                             threads (orvanel.js, .wasm, .worker.js) and
+#                             single-threaded (single/orvanel.js, .wasm),
+#                             both playing the bundled pictures in the one
+#                             orvanel.data; the scene check and maker, built
+#                             once, single-threaded, for both
+#                             (orvanel-maker.js, .wasm, and maker.js with
+#                             JSZip, jszip.js); the page's script and service
+#                             worker, and the licences: for any static host,
+#                             or a game host's HTML5 upload
+# 1. installs what it needs (emscripten, zip, JSZip, esbuild),
+# 2. SDL2 from Debian's source package (tools/web/sdl2.sh, cached), with
+#    threads and without,
+# 3. Release builds of the game and the scene check for the page in
+#    BUILD_FOLDER (build-web-package by default; threads/ and single/ in
+#    it), with no build path in them,
 # 4. the zip: every file dated SOURCE_DATE_EPOCH (the commit's date unless
 #    it is set), in name order, without owners or extra times.
 # Built twice from one commit, it comes out byte for byte the same.
@@ -22,29 +28,47 @@ build="$(realpath -m "${1:-$root/build-web-package}")"
 installMissing "${webBuildPackages[@]}" "${webPackagingPackages[@]}"
 
 # 2. SDL2.
-sdl=$(bash "$root/tools/web/sdl2.sh" | tail -n 1)
+sdlThreads=$(bash "$root/tools/web/sdl2.sh" threads | tail -n 1)
+sdlSingle=$(bash "$root/tools/web/sdl2.sh" single | tail -n 1)
 SOURCE_DATE_EPOCH=$(cmake -DCPACK_ORVANEL_SOURCE_DIR="$root" -P "$root/cmake/SourceDateEpoch.cmake")
 export SOURCE_DATE_EPOCH
 
-# 3. The game.
-cmake --fresh --preset web-page -S "$root" -B "$build" -DSDL2_DIR="$sdl/lib/cmake/SDL2" \
-    -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root=. -ffile-prefix-map=$build=build" >/dev/null
-cmake --build "$build" --target orvanel orvanel-pictures
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+# 3. The game, in each build; the scene check in the single-threaded one.
+cmake --fresh --preset web-page -S "$root" -B "$build/threads" -DSDL2_DIR="$sdlThreads/lib/cmake/SDL2" \
+    -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root=. -ffile-prefix-map=$build/threads=build" >/dev/null
+cmake --build "$build/threads" --target orvanel
+cmake --fresh --preset web-page-single -S "$root" -B "$build/single" -DSDL2_DIR="$sdlSingle/lib/cmake/SDL2" \
+    -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root=. -ffile-prefix-map=$build/single=build" >/dev/null
+cmake --build "$build/single" --target orvanel orvanel-maker
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/threads/CMakeCache.txt")
 
 # 4. The zip.
 stage="$build/stage"
 rm -rf "$stage"
-mkdir -p "$stage"
-cp "$root"/tools/web/page/* "$build"/game/orvanel.{js,wasm,worker.js,data} \
-    "$build"/tools/orvanel-pictures.{js,wasm,worker.js} "$stage/"
+mkdir -p "$stage/single"
+cp "$root"/tools/web/page/* "$build"/threads/game/orvanel.{js,wasm,worker.js,data} \
+    "$build"/single/tools/orvanel-maker.{js,wasm} "$stage/"
+cp "$build"/single/game/orvanel.{js,wasm} "$stage/single/"
+# Both builds fetch the pictures' package from the page's folder: it must be
+# the same for both.
+if ! cmp -s "$build/threads/game/orvanel.data" "$build/single/game/orvanel.data"; then
+    echo "package-web.sh: the two builds packed the bundled pictures differently" >&2
+    exit 1
+fi
+# The scene maker's zip reader and writer: Debian's JSZip, bundled for the
+# page by Debian's esbuild (its Node streams left out: the page has none).
+NODE_PATH=/usr/share/nodejs esbuild /usr/share/nodejs/jszip/lib/index.js --bundle --platform=browser --format=iife \
+    --global-name=JSZip --external:stream --minify --log-level=warning --outfile="$stage/jszip.js"
+cp /usr/share/doc/node-jszip/copyright "$stage/JSZip-LICENSE.txt"
 cp "$root/LICENSE" "$stage/LICENSE.txt"
-cp "$sdl/LICENSE-SDL2.txt" "$stage/SDL2-LICENSE.txt"
+cp "$sdlThreads/LICENSE-SDL2.txt" "$stage/SDL2-LICENSE.txt"
 # emscripten names the pictures' package with a random identifier (the key
 # of a cache the page does not use): the package's own hash names it instead.
 packageId=$(sha256sum "$stage/orvanel.data" | sed -E 's/^(.{8})(.{4})(.{4})(.{4})(.{12}).*/\1-\2-\3-\4-\5/')
-sed -i -E "s/\"package_uuid\":\"[0-9a-f-]{36}\"/\"package_uuid\":\"$packageId\"/" "$stage/orvanel.js"
-grep -q "\"package_uuid\":\"$packageId\"" "$stage/orvanel.js"
+for game in "$stage/orvanel.js" "$stage/single/orvanel.js"; do
+    sed -i -E "s/\"package_uuid\":\"[0-9a-f-]{36}\"/\"package_uuid\":\"$packageId\"/" "$game"
+    grep -q "\"package_uuid\":\"$packageId\"" "$game"
+done
 find "$stage" -type d -exec chmod 755 {} + -o -type f -exec chmod 644 {} +
 find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 zipFile="$root/orvanel-$version-web.zip"

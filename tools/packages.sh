@@ -55,10 +55,21 @@ windowsTestPackages=(wine wine64 unzip)
 webBuildPackages=(cmake ninja-build emscripten googletest dpkg-dev debian-keyring)
 
 # What making the web page's zip needs beyond the web build, and what playing
-# it in a browser in the tests needs: Chromium, driven headless through its
+# it in a browser in the tests needs (JSZip for the page's scene maker,
+# bundled for it by esbuild): Chromium, driven headless through its
 # driver by Python's Selenium.
-webPackagingPackages=(zip)
+webPackagingPackages=(zip node-jszip esbuild)
 webTestPackages=(chromium chromium-driver python3-selenium)
+
+# What playing the page in Firefox and WebKitGTK needs beyond that: Firefox
+# ESR, driven through WebDriver BiDi by puppeteer-core (from npm,
+# tests/web/package-lock.json), since Debian packages no geckodriver; and
+# WebKitGTK's MiniBrowser, driven through its driver by Selenium on Xvfb.
+webEngineTestPackages=(firefox-esr webkit2gtk-driver xvfb xauth)
+
+# npm, which installs puppeteer-core, where no npm is yet: a Node.js from
+# elsewhere carries an npm of its own, and Debian's npm conflicts with it.
+webTestNpmPackages=(npm)
 
 # What apt installs beside the game's libraries on most machines, since it
 # installs recommended packages by default: the tests run the way players'

@@ -9,10 +9,12 @@
 #    from its menu entry and a terminal, and removed (as root),
 # 5. the Release build with every test and the benchmarks built,
 # 6. the web build (Debian's emscripten): its unit suites under Node, and its
-#    replay against the Release build's; the web page's zip, built again
-#    elsewhere and byte for byte the same, then played in headless Chromium
-#    from the unpacked zip, served plainly and with the isolation headers,
-#    and its canvas compared with the window's frame while discs fly,
+#    replay against the Release build's, and the single-threaded build's
+#    replay; the web page's zip (both builds), built again elsewhere and
+#    byte for byte the same, then played from the unpacked zip in headless
+#    Chromium (served plainly, with the isolation headers and over plain
+#    http by a name), headless Firefox and WebKitGTK on Xvfb, and its canvas
+#    compared with the window's frame while discs fly,
 # 7. the Windows build (tools/package-windows.sh, with its tests): the zip
 #    and the installer built again elsewhere and byte for byte the same, then
 #    under Wine on Xvfb, in a fresh Wine prefix, the unit suites through CTest,
@@ -23,10 +25,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/tools/packages.sh"
 installMissing "${buildPackages[@]}" "${packagingPackages[@]}" "${windowsBuildPackages[@]}" \
     "${windowsPackagingPackages[@]}" "${windowsTestPackages[@]}" "${webBuildPackages[@]}" \
-    "${webPackagingPackages[@]}" "${webTestPackages[@]}" googletest libgtest-dev \
+    "${webPackagingPackages[@]}" "${webTestPackages[@]}" "${webEngineTestPackages[@]}" googletest libgtest-dev \
     xvfb xauth xdotool x11-utils imagemagick openbox python3 python3-xlib wmctrl clang clang-format \
     libclang-rt-14-dev libbenchmark-dev libpng-dev pkg-config git desktop-file-utils appstream man-db \
     diffoscope-minimal weston "${likelyPackages[@]}"
+command -v npm >/dev/null || installMissing "${webTestNpmPackages[@]}"
 jobs=$(nproc)
 cd "$root"
 
@@ -78,8 +81,12 @@ echo "== the web build: its unit suites and its replay against the Release build
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 ORVANEL_SKIP_NOTHING=1 ctest --preset web -j "$jobs"
+echo "== the single-threaded web build's replay against the Release build's, under Node"
+cmake --preset web-single >/dev/null
+cmake --build --preset web-single -j "$jobs"
+ORVANEL_SKIP_NOTHING=1 ctest --preset web-single -j "$jobs"
 
-echo "== the web page: built, built again the same, and played in headless Chromium"
+echo "== the web page: built, built again the same, played in Chromium, Firefox and WebKitGTK, and a scene made in it"
 webZip=$("$root/tools/package-web.sh" | tail -n 1)
 webElsewhere=$(mktemp -d)
 cp "$webZip" "$webElsewhere/first.zip"
@@ -92,10 +99,13 @@ if ! cmp "$webElsewhere/first.zip" "$webZip"; then
 fi
 sha256sum "$webZip"
 rm -rf "$webElsewhere"
+(cd "$root/tests/web" && npm ci --ignore-scripts --no-audit --no-fund)
 PYTHONPATH="$root/support/py:$root/build/py" /usr/bin/python3 "$root/tests/web/page_test.py" "$webZip" \
     "$root/build/tools/orvanel-pictures" "$root/pictures"
 PYTHONPATH="$root/support/py:$root/build/py" /usr/bin/python3 "$root/tests/web/paint_test.py" "$webZip" \
     "$root/build/tools/orvanel-pictures" "$root/pictures"
+PYTHONPATH="$root/support/py:$root/build/py" /usr/bin/python3 "$root/tests/web/maker_test.py" "$webZip" \
+    "$root/build/tools/orvanel-pictures" "$root/build/tools/orvanel-replay"
 
 echo "== the Windows build: built, built again the same, and tested under Wine"
 ORVANEL_TESTS=ON "$root/tools/package-windows.sh" "$root/build-windows"

@@ -12,7 +12,8 @@
 //    posting it a call. The page switches full screen itself, and the link
 //    paints the canvas itself (page_painter.h).
 // Where the window thread's work runs is the WindowHost's: a thread of its
-// own (window_thread.cpp) or, on the web, the page's own (display_web.cpp).
+// own (window_thread.cpp) or, on the web, the page's own (page_window.h),
+// which in the single-threaded build is the game's too.
 // A build holds the links of the display systems CMake chose for it
 // (cmake/OrvanelSystem.cmake) and SDL's; linkFor, in display_link.cpp, tries
 // them in turn for the window SDL opened, SDL's last.
@@ -21,8 +22,10 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -112,6 +115,14 @@ public:
     virtual void join() = 0;
     // Leaves work stuck in the display's library to itself.
     virtual void detach() = 0;
+    // Returns, holding lock, once done() holds (or the work is over): waits
+    // on changed for the work's thread, or, where the work shares the
+    // caller's thread, runs its passes itself until then.
+    virtual void waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
+                           const std::function<bool()>& done)
+    {
+        changed.wait(lock, done);
+    }
 };
 std::unique_ptr<WindowHost> windowHost();
 

@@ -2,39 +2,26 @@
 // thread, so the window thread's work runs there, one pass at a time, and
 // its sleep is the browser's event loop: the page's input wakes it (SDL
 // queues the event from the page's handler, and a pass follows as soon as
-// that handler returns), and the game wakes it by posting the page a call.
-// Nothing runs while neither comes, so an idle page sends nothing to the
-// canvas. The page (index.html) switches full screen itself and learns of
-// the window's end through Module.onWindowClosed.
+// that handler returns), and the game wakes it through the page's host
+// (page_window.h): by posting the page a call from a thread of its own, or
+// in the single-threaded build when it next sleeps. Nothing runs while neither comes, so an idle page sends nothing to
+// the canvas. The page (index.html) switches full screen itself and learns of the window's end through
+// Module.onWindowClosed.
 #include <emscripten.h>
-#include <emscripten/threading.h>
-
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
 
 #include "display_link.h"
 #include "page_painter.h"
+#include "page_window.h"
 
 namespace platform {
-
-namespace {
-
-// The page's one window: the work its passes run and whether it is over.
-struct PageWindow {
-    std::mutex mutex;                     // guards over
-    std::condition_variable overChanged;  // signalled when over changes
-    bool over = true;                     // the work ended or never started
-    WindowWork work;                      // the window's steps; the page thread's while the work runs
-    bool open = false;                    // the window is open (page thread)
-    std::atomic<bool> passPending{false}; // a pass is posted or queued and has not begun
-};
 
 PageWindow& pageWindow()
 {
     static PageWindow window;
     return window;
 }
+
+namespace {
 
 void endWork()
 {
@@ -46,8 +33,19 @@ void endWork()
     page.overChanged.notify_all();
 }
 
-// One pass, on the page's thread; the last one finishes the window and
-// tells the page.
+} // namespace
+
+void beginWork(WindowWork work)
+{
+    PageWindow& page = pageWindow();
+    {
+        std::lock_guard guard(page.mutex);
+        page.over = false;
+    }
+    page.work = std::move(work);
+    page.passPending = false;
+}
+
 void runPass()
 {
     PageWindow& page = pageWindow();
@@ -71,43 +69,26 @@ void openWindow()
         endWork();
 }
 
-// The call the game's thread posts to open the window runs while the
-// runtime still counts that thread as the caller, and SDL's page handlers
-// registered then would run on it: the window opens just after, on the
-// page's own account.
-void openOnPage()
-{
-    EM_ASM({ queueMicrotask(function() { Module['_orvanelWindowOpen'](); }); });
-}
-
-} // namespace
-
 } // namespace platform
 
-// The page thread's own ways back in, as microtasks: after the handler that
-// queued an event (before the browser takes the next one), and after the
-// game's call to open the window.
+// The page thread's own way back in, as a microtask: after the handler that
+// queued an event (before the browser takes the next one), or after the
+// code that woke the window returns to the browser.
 extern "C" EMSCRIPTEN_KEEPALIVE void orvanelWindowPass()
 {
     platform::runPass();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void orvanelWindowOpen()
-{
-    platform::openWindow();
-}
-
 namespace platform {
 
-namespace {
-
-// From the page's thread: a pass once the running handler returns.
 void passSoon()
 {
     if (pageWindow().passPending.exchange(true))
         return;
     EM_ASM({ queueMicrotask(function() { Module['_orvanelWindowPass'](); }); });
 }
+
+namespace {
 
 int inputCame(void*, SDL_Event*)
 {
@@ -128,15 +109,7 @@ public:
     WebLink& operator=(const WebLink&) = delete;
     ~WebLink() override { SDL_DelEventWatch(inputCame, nullptr); }
 
-    void wake() override
-    {
-        if (emscripten_is_main_runtime_thread()) {
-            passSoon();
-            return;
-        }
-        if (!pageWindow().passPending.exchange(true))
-            emscripten_async_run_in_main_runtime_thread(EM_FUNC_SIG_V, runPass);
-    }
+    void wake() override { passForGame(); }
 
     // The page host never sleeps in the link: the browser's event loop is
     // the sleep.
@@ -158,41 +131,11 @@ public:
     }
 };
 
-class PageHost final : public WindowHost {
-public:
-    void start(WindowWork work) override
-    {
-        PageWindow& page = pageWindow();
-        {
-            std::lock_guard guard(page.mutex);
-            page.over = false;
-        }
-        page.work = std::move(work);
-        page.passPending = false;
-        emscripten_async_run_in_main_runtime_thread(EM_FUNC_SIG_V, openOnPage);
-    }
-
-    void join() override
-    {
-        PageWindow& page = pageWindow();
-        std::unique_lock lock(page.mutex);
-        page.overChanged.wait(lock, [&] { return page.over; });
-    }
-
-    // The page's thread is never stuck in a display's library.
-    void detach() override { join(); }
-};
-
 } // namespace
 
 std::unique_ptr<DisplayLink> webLink(SDL_Window*)
 {
     return std::make_unique<WebLink>();
-}
-
-std::unique_ptr<WindowHost> windowHost()
-{
-    return std::make_unique<PageHost>();
 }
 
 } // namespace platform

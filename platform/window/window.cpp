@@ -137,7 +137,7 @@ std::string SdlWindow::start(ScreenHandoff& handoff)
     host_->start({[this] { return opened(); }, [this](bool readDisplay) { return pass(readDisplay); },
                   [this] { return link_->wait(fullScreenDeadline_); }, [this] { finish(); }});
     std::unique_lock lock(controlMutex_);
-    controlChanged_.wait(lock, [this] { return phase_ != Phase::opening; });
+    host_->waitUntil(lock, controlChanged_, [this] { return phase_ != Phase::opening; });
     if (phase_ == Phase::open)
         return {};
     std::string reason = failure_.empty() ? std::string("the window thread ended") : failure_;
@@ -155,7 +155,7 @@ void SdlWindow::applyTitle(const std::string& title)
     requestedTitle_ = title;
     const std::uint64_t ticket = ++titlesRequested_;
     link_->wake();
-    controlChanged_.wait(lock, [&] { return titlesApplied_ >= ticket || phase_ != Phase::open; });
+    host_->waitUntil(lock, controlChanged_, [&] { return titlesApplied_ >= ticket || phase_ != Phase::open; });
 }
 
 void SdlWindow::stop()

@@ -1,8 +1,11 @@
 """What the page's browser tests share: the hosts that serve the unpacked zip,
 the test's own bookkeeping, and `Page`, one browser tab driven as a player
 would drive it. Tests speak to `Page` only, so a test runs in any engine that
-has a `Page`: `chromium()` here (Debian's chromium through chromium-driver and
-python3-selenium).
+has a `Page`: `chromium()` (Debian's chromium through chromium-driver and
+python3-selenium), `firefox()` (Debian's firefox-esr through puppeteer-core,
+`npm ci` in this folder) and `webkit()` (WebKitGTK's MiniBrowser through
+webkit2gtk-driver and python3-selenium, on an Xvfb of its own). A step an
+engine cannot take as a player would is named, with why, in its `cannot`.
 
 Values cross into and out of the page as JSON text, whatever the engine."""
 
@@ -10,6 +13,8 @@ import contextlib
 import functools
 import http.server
 import json
+import os
+import select
 import socket
 import subprocess
 import sys
@@ -71,6 +76,22 @@ def plain_server(folder):
         server.wait()
 
 
+# A name for this machine that is not localhost: over plain http by it a page
+# has no secure context, as a phone has that plays from a computer on its
+# network. Chromium maps it with `chromium(arguments=[MAP_HOST_NAME])`,
+# Firefox with `firefox(prefs=FIREFOX_MAP_HOST_NAME)`.
+HOST_NAME = "orvanel.test"
+MAP_HOST_NAME = f"--host-resolver-rules=MAP {HOST_NAME} 127.0.0.1"
+FIREFOX_MAP_HOST_NAME = {"network.dns.localDomains": HOST_NAME}
+
+
+@contextlib.contextmanager
+def named_server(folder):
+    """The folder served plainly, its address by HOST_NAME."""
+    with plain_server(folder) as url:
+        yield url.replace("127.0.0.1", HOST_NAME)
+
+
 @contextlib.contextmanager
 def isolating_server(folder):
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(IsolatingHandler, directory=folder))
@@ -120,6 +141,9 @@ class Page:
     acts as a player's input or reads what the player would see."""
 
     engine = "?"
+    # What this engine cannot do as a player would, by step ("touch", "full
+    # screen"), with why: a test says so and checks the nearest it can.
+    cannot = {}
 
     def open(self, url):
         raise NotImplementedError
@@ -289,3 +313,144 @@ def chromium(width=1000, height=800, arguments=()):
     page = ChromiumPage(webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options))
     page.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
     return page
+
+
+class FirefoxPage(Page):
+    """A tab of headless Firefox, driven through firefox_bridge.mjs (Node,
+    puppeteer-core over WebDriver BiDi), one JSON line each way a command."""
+
+    engine = "firefox"
+    cannot = {"full screen": "headless Firefox refuses the pages it drives full screen (\"Fullscreen request denied\")"}
+
+    def __init__(self, bridge):
+        self.bridge = bridge
+
+    def command(self, name, *args, timeout=60):
+        try:
+            self.bridge.stdin.write(json.dumps({"command": name, "args": list(args)}) + "\n")
+            self.bridge.stdin.flush()
+        except BrokenPipeError:
+            raise RuntimeError(f"Firefox's bridge has ended (its status: {self.bridge.wait()}): see its lines above")
+        ready, _, _ = select.select([self.bridge.stdout], [], [], timeout)
+        if not ready:
+            raise RuntimeError(f"Firefox's bridge gave no answer to {name} within {timeout} s")
+        line = self.bridge.stdout.readline()
+        if not line:
+            raise RuntimeError(f"Firefox's bridge ended (its status: {self.bridge.wait()}) before answering {name}: "
+                               f"see its lines above")
+        answer = json.loads(line)
+        if "error" in answer:
+            raise RuntimeError("Firefox: " + answer["error"])
+        return answer["value"]
+
+    def open(self, url):
+        self.command("open", url)
+
+    def script(self, body_json):
+        return self.command("script", body_json)
+
+    def title(self):
+        return self.command("title")
+
+    def mouse_click(self, x, y):
+        self.command("mouseClick", x, y)
+
+    def touch_tap(self, x, y):
+        self.command("touchTap", x, y)
+
+    def key(self, name, alt=False):
+        self.command("key", name, alt)
+
+    def click_element(self, element_id):
+        self.command("clickElement", element_id)
+
+    def choose_files(self, element_id, paths):
+        self.command("chooseFiles", element_id, list(paths))
+
+    def screenshot(self, path):
+        self.command("screenshot", path)
+
+    def console_errors(self):
+        return self.command("consoleErrors")
+
+    def close(self):
+        try:
+            self.bridge.stdin.close()
+        except BrokenPipeError:
+            pass
+        try:
+            self.bridge.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.bridge.kill()
+            self.bridge.wait()
+
+
+def firefox(width=1000, height=800, prefs=None):
+    """Debian's firefox-esr, headless, at one device pixel per CSS pixel, with
+    `prefs` beside its own. Its driver, puppeteer-core, is installed by
+    `npm ci` in tests/web (tools/test.sh does)."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    if not os.path.isdir(os.path.join(here, "node_modules", "puppeteer-core")):
+        raise RuntimeError(f"puppeteer-core is not installed: run `npm ci` in {here}")
+    bridge = subprocess.Popen(["node", os.path.join(here, "firefox_bridge.mjs"), "/usr/bin/firefox-esr", str(width),
+                               str(height), json.dumps(prefs or {})], cwd=here, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    return FirefoxPage(bridge)
+
+
+class WebKitPage(SeleniumPage):
+    """A tab of WebKitGTK's MiniBrowser on a private Xvfb, which it needs
+    even under automation."""
+
+    engine = "webkit"
+    cannot = {"touch": "WebKitGTK's driver sends a touch action as a mouse's press and release, no touch events"}
+
+    def __init__(self, driver, service, session):
+        super().__init__(driver)
+        self.service = service
+        self.session = session
+
+    def touch_tap(self, x, y):
+        from selenium.webdriver.common.actions import interaction
+        from selenium.webdriver.common.actions.action_builder import ActionBuilder
+        from selenium.webdriver.common.actions.pointer_input import PointerInput
+        actions = ActionBuilder(self.driver, mouse=PointerInput(interaction.POINTER_TOUCH, "finger"), duration=0)
+        actions.pointer_action.move_to_location(int(x), int(y))
+        actions.pointer_action.pointer_down()
+        actions.pointer_action.pointer_up()
+        actions.perform()
+
+    def close(self):
+        try:
+            super().close()
+        finally:
+            self.service.stop()
+            self.session.__exit__(None, None, None)
+
+
+def webkit(width=1000, height=800):
+    """Debian's WebKitGTK MiniBrowser through webkit2gtk-driver and
+    python3-selenium, on an Xvfb of its own. The driver is started here, with
+    that display, since Selenium's WebKitGTK class takes no environment."""
+    from selenium import webdriver
+    from selenium.webdriver.remote.file_detector import UselessFileDetector
+    from selenium.webdriver.webkitgtk.service import Service
+    from xsession import XSession
+    session = XSession(screen=f"{width + 200}x{height + 200}x24").__enter__()
+    service = None
+    try:
+        service = Service("/usr/bin/WebKitWebDriver", env=dict(session.env, GDK_BACKEND="x11"))
+        service.start()
+        options = webdriver.WebKitGTKOptions()
+        options.binary_location = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+        options.add_argument("--automation")
+        driver = webdriver.Remote(command_executor=service.service_url, options=options)
+        # The driver runs on this machine: files to choose are named, never
+        # sent (it has no command to receive them).
+        driver.file_detector = UselessFileDetector()
+        driver.set_window_rect(0, 0, width, height)
+        return WebKitPage(driver, service, session)
+    except BaseException:
+        if service:
+            service.stop()
+        session.__exit__(None, None, None)
+        raise

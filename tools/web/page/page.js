@@ -1,8 +1,12 @@
-// The game's page: loads the game (orvanel.js), shows its canvas one to one,
-// its title, full screen, its start-up lines and its end, and plays the
-// player's own scene. The game runs in two threads, which a browser gives a
-// page only when it is cross-origin isolated; on a host that does not send
-// the headers for that, the page's own service worker (sw.js) adds them.
+// The game's page: loads the game, shows its canvas one to one, its title,
+// full screen, its start-up lines and its end, and plays the player's own
+// scene. The game comes in two builds, and the page loads one: with two
+// threads (orvanel.js), which a browser gives a page only when it is
+// cross-origin isolated and shares memory with its workers (on a host that
+// does not send the headers for that, the page's own service worker, sw.js,
+// adds them); else single-threaded (single/orvanel.js), the same game with
+// the window's work between its frames. Both read the bundled pictures from
+// the one orvanel.data.
 'use strict';
 
 const canvas = document.getElementById('canvas');
@@ -66,6 +70,9 @@ new MutationObserver(() => { gameTitle.textContent = document.title; })
     .observe(document.querySelector('title'), {childList: true, characterData: true, subtree: true});
 
 let sceneFolder = null; // the in-page folder of the player's own scene; null for the bundled one
+let scene = null;       // the player's own scene being played: {name, files}
+let givenScene = null;  // a scene given while a game runs (or loads), played once it has ended
+let runtimeReady = false; // the game's module has loaded: its files can be written and main called
 function play() {
     end.classList.remove('shown');
     lines.textContent = '';
@@ -75,93 +82,103 @@ function play() {
     Module.callMain(sceneFolder ? [sceneFolder] : []);
 }
 
-// The player's own pictures, written into the page's files and played.
-function playOwnScene(files) {
-    const pictures = Array.from(files).filter(file => /^(background|mask)\.bmp$/i.test(file.name));
-    if (pictures.length === 0) {
-        addLine('No background.bmp or mask.bmp among the files given: choose or drop those two pictures.');
-        return;
-    }
-    if (playing) {
-        addLine('End the game with Escape first, then give your scene.');
-        return;
-    }
-    Promise.all(pictures.map(file => file.arrayBuffer().then(bytes => [file.name.toLowerCase(), bytes])))
-        .then(read => {
-            sceneFolder = '/scene';
-            const FS = Module.FS;
-            if (!FS.analyzePath(sceneFolder).exists)
-                FS.mkdir(sceneFolder);
-            for (const name of ['background.bmp', 'mask.bmp'])
-                if (FS.analyzePath(sceneFolder + '/' + name).exists)
-                    FS.unlink(sceneFolder + '/' + name);
-            for (const [name, bytes] of read)
-                FS.writeFile(sceneFolder + '/' + name, new Uint8Array(bytes));
-            play();
-        });
+// The game's lines; those about the pictures of the player's own scene are
+// said by the page's check instead, with its advice as buttons.
+function gameLine(line) {
+    if (!(scene && /^Orvanel: (background|mask)\.bmp: /.test(line)))
+        addLine(line);
 }
 
-// "Check my scene": the picture checker (orvanel-pictures --overlay), a
-// module of its own made afresh for each check, on the pictures the game
-// plays, its report and its overlay picture shown below.
-let checking = false;
-function checkScene() {
-    if (checking)
+// A scene given to the game ({name, files: {'background.bmp': bytes,
+// 'mask.bmp': bytes}}) plays at once: a running game is ended through its
+// own input, the Escape key, and the scene starts when its window has
+// closed. What the game will make of the pictures shows below it.
+function giveScene(given) {
+    givenScene = given;
+    if (!runtimeReady)
         return;
-    const folder = sceneFolder || '/bundled';
-    const pictures = ['background.bmp', 'mask.bmp']
-        .filter(name => Module.FS.analyzePath(folder + '/' + name).exists)
-        .map(name => [name, Module.FS.readFile(folder + '/' + name)]);
+    if (playing) {
+        for (const type of ['keydown', 'keyup'])
+            window.dispatchEvent(new KeyboardEvent(type, {key: 'Escape', code: 'Escape', keyCode: 27, bubbles: true}));
+        return;
+    }
+    playGivenScene();
+}
+
+function playGivenScene() {
+    scene = givenScene;
+    givenScene = null;
+    sceneFolder = '/scene';
+    const FS = Module.FS;
+    if (!FS.analyzePath(sceneFolder).exists)
+        FS.mkdir(sceneFolder);
+    for (const name of ['background.bmp', 'mask.bmp']) {
+        if (FS.analyzePath(sceneFolder + '/' + name).exists)
+            FS.unlink(sceneFolder + '/' + name);
+        if (scene.files[name])
+            FS.writeFile(sceneFolder + '/' + name, scene.files[name]);
+    }
+    play();
+    makerReady().then(m => {
+        const check = checkFiles(m, scene.files['background.bmp'], scene.files['mask.bmp']);
+        const troubles = reportLines(check, {fixFor: () => null, fitFor: () => [], maskAgain: () => [], mend: () => []})
+            .filter(line => /^(background|mask)\.bmp: (?!loaded)|^  warning|no shot can score/.test(line.text));
+        if (troubles.length > 0)
+            addLine('Your scene ' + scene.name + ': "Check my scene" says how to mend it.\n' +
+                    troubles.map(line => line.text.trim()).join('\n'));
+    }).catch(error => addLine(error.message));
+}
+
+// The player's own pictures, their folder or its zip, played; a check asked
+// for while they are read waits for them.
+let sceneArriving = Promise.resolve();
+function playOwnScene(files, folderName) {
+    sceneArriving = sceneFromFiles(files, folderName).then(giveScene, error => addLine(error.message));
+}
+
+// "Check my scene": the checker on the scene being played (or just given),
+// its report with its advice as buttons, and its overlay picture below.
+let checking = false;
+let checkAgain = false; // asked again while checking: the scene may have changed since
+function checkScene() {
+    if (checking) {
+        checkAgain = true;
+        return;
+    }
     const section = document.getElementById('check');
     const report = document.getElementById('report');
     const overlay = document.getElementById('overlay');
     section.hidden = false;
     report.textContent = 'Checking\u2026';
     overlay.hidden = true;
-    checking = true;
-    let said = '';
-    let checker = null;
-    const settings = {
-        noInitialRun: true,
-        print: line => { said += line + '\n'; },
-        printErr: line => { said += line + '\n'; },
-        onExit() {
-            checking = false;
-            report.textContent = said;
-            if (checker && checker.FS.analyzePath('/overlay.png').exists) {
-                const png = checker.FS.readFile('/overlay.png');
-                if (overlay.src)
-                    URL.revokeObjectURL(overlay.src);
-                overlay.src = URL.createObjectURL(new Blob([png], {type: 'image/png'}));
-                overlay.hidden = false;
-            }
-        },
-    };
-    const run = () => OrvanelPictures(settings).then(made => {
-        checker = made;
-        checker.FS.mkdir('/scene');
-        for (const [name, bytes] of pictures)
-            checker.FS.writeFile('/scene/' + name, bytes);
-        checker.callMain(['--overlay', '/scene', '/overlay.png']);
-    });
-    if (typeof OrvanelPictures === 'function') {
-        run();
+    if (!givenScene && !scene && !runtimeReady) {
+        report.textContent = 'The game is still loading: check again in a moment.';
         return;
     }
-    const script = document.createElement('script');
-    script.src = 'orvanel-pictures.js';
-    script.onload = run;
-    script.onerror = () => {
-        checking = false;
-        report.textContent = 'The checker\'s file orvanel-pictures.js could not be loaded: load the page again.';
+    checking = true;
+    const mended = given => {
+        giveScene(given);
+        checkScene();
     };
-    document.body.appendChild(script);
+    sceneArriving.then(() => checkSceneFiles(givenScene || scene || {
+        name: 'the game\'s own scene',
+        files: Object.fromEntries(['background.bmp', 'mask.bmp'].map(name => [name, Module.FS.readFile('/bundled/' + name)])),
+    }, report, overlay, mended))
+        .catch(error => { report.textContent = error.message; })
+        .finally(() => {
+            checking = false;
+            if (checkAgain) {
+                checkAgain = false;
+                checkScene();
+            }
+        });
 }
 
 // Files dropped anywhere on the page, or a folder holding them.
 function droppedFiles(items) {
     const entries = Array.from(items).map(item => item.webkitGetAsEntry && item.webkitGetAsEntry()).filter(e => e);
     const files = [];
+    const folder = entries.length === 1 && entries[0].isDirectory ? entries[0].name : '';
     const walk = entry => new Promise(resolve => {
         if (entry.isFile) {
             entry.file(file => { files.push(file); resolve(); }, () => resolve());
@@ -172,7 +189,7 @@ function droppedFiles(items) {
             resolve();
         }
     });
-    return Promise.all(entries.map(walk)).then(() => files);
+    return Promise.all(entries.map(walk)).then(() => [files, folder]);
 }
 
 function wirePage() {
@@ -183,6 +200,8 @@ function wirePage() {
     document.getElementById('fullScreen').addEventListener('click', toggleFullScreen);
     document.getElementById('playAgain').addEventListener('click', play);
     document.getElementById('checkScene').addEventListener('click', checkScene);
+    document.getElementById('makeScene').addEventListener('click', () => openMaker());
+    document.getElementById('editScene').addEventListener('click', () => openMaker());
     // The keyboard goes to the game from the first click on it.
     canvas.addEventListener('pointerdown', () => canvas.focus());
     const input = document.getElementById('sceneFiles');
@@ -192,21 +211,29 @@ function wirePage() {
     document.addEventListener('drop', event => {
         event.preventDefault();
         document.body.classList.remove('dragging');
-        droppedFiles(event.dataTransfer.items).then(playOwnScene);
+        droppedFiles(event.dataTransfer.items).then(([files, folder]) => playOwnScene(files, folder));
     });
 }
 
 var Module = {
     canvas: canvas,
-    print: addLine,
-    printErr: addLine,
+    print: gameLine,
+    printErr: gameLine,
     toggleFullScreen: toggleFullScreen,
     onRuntimeInitialized() {
         tell('');
-        play();
+        runtimeReady = true;
+        if (givenScene)
+            playGivenScene();
+        else
+            play();
     },
     onWindowClosed() {
         playing = false;
+        if (givenScene) {
+            setTimeout(playGivenScene);
+            return;
+        }
         letSleep();
         if (document.fullscreenElement)
             document.exitFullscreen().catch(() => {});
@@ -219,7 +246,8 @@ var Module = {
 };
 
 // Threads need a cross-origin isolated page: the service worker makes one
-// of a plain host's page, after one reload.
+// of a plain host's page, after one reload, where the page is a secure
+// context.
 function isolate() {
     if (window.crossOriginIsolated)
         return Promise.resolve(true);
@@ -242,6 +270,36 @@ function isolate() {
     }, () => false);
 }
 
+// Whether the game's threads can share its memory here: some browsers keep
+// it from workers even in an isolated page, where sending it throws.
+function sharedMemoryReachesWorkers() {
+    if (typeof SharedArrayBuffer === 'undefined')
+        return false;
+    const channel = new MessageChannel();
+    try {
+        const memory = new WebAssembly.Memory({initial: 1, maximum: 1, shared: true});
+        channel.port1.postMessage(memory.buffer);
+        return true;
+    } catch (error) {
+        return false;
+    } finally {
+        channel.port1.close();
+        channel.port2.close();
+    }
+}
+
+// The build the page plays, and why, in small print under the game.
+function chooseBuild(isolated) {
+    if (isolated && sharedMemoryReachesWorkers())
+        return {script: 'orvanel.js', words: 'The game runs in two threads here.'};
+    return {
+        script: 'single/orvanel.js',
+        words: 'The game runs in one thread here: ' +
+            (isolated ? 'this browser shares no memory with the page\'s workers.'
+                      : 'the page is not cross-origin isolated, which two threads need.'),
+    };
+}
+
 function start() {
     if (typeof WebAssembly !== 'object') {
         tell('This browser cannot run the game: it has no WebAssembly (or it is turned off). ' +
@@ -249,18 +307,13 @@ function start() {
         return;
     }
     isolate().then(isolated => {
-        if (!isolated || typeof SharedArrayBuffer === 'undefined') {
-            tell('This page cannot run the game here: the game needs a cross-origin isolated page, and ' +
-                 'neither the host (the headers Cross-Origin-Opener-Policy: same-origin and ' +
-                 'Cross-Origin-Embedder-Policy: require-corp) nor the page\'s service worker (only over ' +
-                 'https or on this machine) could make it one.');
-            return;
-        }
         sessionStorage.removeItem('orvanelIsolating');
+        const build = chooseBuild(isolated);
+        document.getElementById('build').textContent = build.words;
         wirePage();
         const script = document.createElement('script');
-        script.src = 'orvanel.js';
-        script.onerror = () => tell('The game\'s file orvanel.js could not be loaded: load the page again.');
+        script.src = build.script;
+        script.onerror = () => tell('The game\'s file ' + build.script + ' could not be loaded: load the page again.');
         document.body.appendChild(script);
     });
 }
