@@ -1,7 +1,8 @@
 """The canvas shows exactly what the game's window believes it shows, frame
 after frame, while the page paints only what changed: the game's web page
-(the unpacked zip, served with the cross-origin isolation headers) in
-headless Chromium, through page_support's Page.
+(the unpacked zip) in headless Chromium, through page_support's Page, in
+each build: two threads, served with the cross-origin isolation headers,
+and one thread, served plainly by a name.
 
 In the window, in full screen and after the browser's window was resized: a
 burst of clicks whose discs cross each other and the "OW!!" labels of the
@@ -23,7 +24,7 @@ import time
 import zipfile
 
 from orvanel_rules import LABELS, SCREEN_H, SCREEN_W, ZONES
-from page_support import check, chromium, failures, isolating_server, wait_for
+from page_support import MAP_HOST_NAME, check, chromium, failures, isolating_server, named_server, wait_for
 from pictures import hit_points, read_pam
 
 # The canvas against the window's frame, in one task: how many pixels differ,
@@ -124,6 +125,36 @@ def switch_tabs(page):
     driver.switch_to.window(game)
 
 
+def paint_checks(page, url, build, scene, points):
+    page.open(url)
+    differs = page.shows_scene(scene, 30)
+    if not check(differs is None, f"{build}: the canvas is not the bundled scene at the start: {differs}"):
+        return
+    isolated = page.run("return window.crossOriginIsolated")
+    check(isolated == (build == "two threads"), f"{build}: the page is cross-origin isolated: have {isolated}")
+    burst(page, f"{build}, in the window", points)
+    check(page.title() != "Orvanel", f"{build}: no hit scored: the title is {page.title()!r}")
+    at_rest(page, f"{build}, in the window", scene)
+
+    full_screen = lambda: page.run("return document.fullscreenElement ? document.fullscreenElement.id : ''")
+    page.key("Enter", alt=True)
+    if check(wait_for(lambda: full_screen() == "stage", 5), f"{build}: Alt+Enter: the page is not in full screen"):
+        burst(page, f"{build}, in full screen", points)
+        at_rest(page, f"{build}, in full screen", scene)
+        page.key("Enter", alt=True)
+        wait_for(lambda: full_screen() == "", 5)
+
+    page.driver.set_window_size(800, 640)
+    burst(page, f"{build}, after a resize", points)
+    at_rest(page, f"{build}, after a resize", scene)
+
+    repainted(page, f"{build}, the 2D context restored", scene,
+              "document.getElementById('canvas').dispatchEvent(new Event('contextrestored'));")
+    page.run(WIPE)
+    switch_tabs(page)
+    at_rest(page, f"{build}, back from another tab", scene)
+
+
 def main():
     zip_path, pictures_tool, pictures = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as work:
@@ -137,43 +168,21 @@ def main():
         scene = base64.b64encode(bytes(b for i in range(0, len(rgba), 4) for b in rgba[i:i + 3])).decode()
         points = burst_points(hit_points(pictures_tool, os.path.join(pictures, "mask.bmp")))
 
-        page = chromium()
-        try:
-            with isolating_server(site) as url:
-                page.open(url)
-                differs = page.shows_scene(scene, 30)
-                if not check(differs is None, f"the canvas is not the bundled scene at the start: {differs}"):
-                    return 1
-                burst(page, "in the window", points)
-                check(page.title() != "Orvanel", f"in the window: no hit scored: the title is {page.title()!r}")
-                at_rest(page, "in the window", scene)
-
-                full_screen = lambda: page.run("return document.fullscreenElement ? document.fullscreenElement.id : ''")
-                page.key("Enter", alt=True)
-                if check(wait_for(lambda: full_screen() == "stage", 5), "Alt+Enter: the page is not in full screen"):
-                    burst(page, "in full screen", points)
-                    at_rest(page, "in full screen", scene)
-                    page.key("Enter", alt=True)
-                    wait_for(lambda: full_screen() == "", 5)
-
-                page.driver.set_window_size(800, 640)
-                burst(page, "after a resize", points)
-                at_rest(page, "after a resize", scene)
-
-                repainted(page, "the 2D context restored", scene,
-                          "document.getElementById('canvas').dispatchEvent(new Event('contextrestored'));")
-                page.run(WIPE)
-                switch_tabs(page)
-                at_rest(page, "back from another tab", scene)
+        for build, make_page, serve in (("two threads", chromium, isolating_server),
+                                        ("one thread", lambda: chromium(arguments=[MAP_HOST_NAME]), named_server)):
+            page = make_page()
+            try:
+                with serve(site) as url:
+                    paint_checks(page, url, build, scene, points)
                 for message in page.console_errors():
-                    print(f"console: {message}", flush=True)
-        finally:
-            page.close()
+                    print(f"{build}: console: {message}", flush=True)
+            finally:
+                page.close()
     if failures:
         print(f"paint_test: {len(failures)} failed", flush=True)
         return 1
-    print("paint_test: the canvas is the window's frame while discs fly, in the window, in full screen and after "
-          "a resize, and is painted whole again when it may have lost its pixels", flush=True)
+    print("paint_test: in both builds the canvas is the window's frame while discs fly, in the window, in full "
+          "screen and after a resize, and is painted whole again when it may have lost its pixels", flush=True)
     return 0
 
 
