@@ -13,8 +13,9 @@
 #    replay; the web page's zip (both builds), built again elsewhere and
 #    byte for byte the same, then played from the unpacked zip in headless
 #    Chromium (served plainly, with the isolation headers and over plain
-#    http by a name), headless Firefox and WebKitGTK on Xvfb; on emulated
-#    phones and other screens, in frames and offline; and a scene made in it,
+#    http by a name), headless Firefox and WebKitGTK on Xvfb, its canvas
+#    compared with the window's frame while discs fly; on emulated phones
+#    and other screens, in frames and offline; and a scene made in it,
 # 7. the Windows build (tools/package-windows.sh, with its tests): the zip
 #    and the installer built again elsewhere and byte for byte the same, then
 #    under Wine on Xvfb, in a fresh Wine prefix, the unit suites through CTest,
@@ -101,6 +102,8 @@ sha256sum "$webZip"
 rm -rf "$webElsewhere"
 (cd "$root/tests/web" && npm ci --ignore-scripts --no-audit --no-fund)
 PYTHONPATH="$root/support/py:$root/build/py" /usr/bin/python3 "$root/tests/web/page_test.py" "$webZip" \
+    "$root/build/tools/orvanel-pictures" "$root/pictures"
+PYTHONPATH="$root/support/py:$root/build/py" /usr/bin/python3 "$root/tests/web/paint_test.py" "$webZip" \
     "$root/build/tools/orvanel-pictures" "$root/pictures"
 PYTHONPATH="$root/support/py:$root/build/py" /usr/bin/python3 "$root/tests/web/maker_test.py" "$webZip" \
     "$root/build/tools/orvanel-pictures" "$root/build/tools/orvanel-replay"

@@ -4,8 +4,14 @@
 // asked whether it serves the window; SDL's alone when none does.
 #include "display_link.h"
 #include "display_links.h"
+#include "window_painter.h"
 
 namespace platform {
+
+std::unique_ptr<FramePainter> DisplayLink::painter()
+{
+    return std::make_unique<WindowPainter>();
+}
 
 std::unique_ptr<DisplayLink> linkFor(SDL_Window* window)
 {

@@ -9,7 +9,8 @@
 //  - display_web.cpp: a web page: the window thread's work runs on the
 //    page's own thread, where SDL and the canvas live, and its sleep is the
 //    browser's event loop; input wakes it as the page's events, the game by
-//    posting it a call. The page switches full screen itself.
+//    posting it a call. The page switches full screen itself, and the link
+//    paints the canvas itself (page_painter.h).
 // Where the window thread's work runs is the WindowHost's: a thread of its
 // own (window_thread.cpp) or, on the web, the page's own (page_window.h),
 // which in the single-threaded build is the game's too.
@@ -32,6 +33,8 @@ namespace platform {
 
 using WindowClock = std::chrono::steady_clock;
 
+class FramePainter;
+
 // A mouse button going down or up, as the display reported it.
 struct DisplayButton {
     int x = 0; // the pointer in window coordinates
@@ -47,6 +50,9 @@ public:
     // Before SDL makes the window's surface: tells SDL how to make it
     // (shared memory, a GDI bitmap, or by default SDL's renderer).
     virtual void chooseSurface() {}
+    // What sends the window's frames to the display: by default through
+    // SDL's window surface, just the bands that changed (window_painter.h).
+    virtual std::unique_ptr<FramePainter> painter();
 
     // From the game's thread: wakes the window thread now, for a frame to
     // show, a title or the end. Cheap and never waits; a wake that comes

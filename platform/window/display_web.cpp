@@ -11,6 +11,7 @@
 #include <emscripten.h>
 
 #include "display_link.h"
+#include "page_painter.h"
 #include "page_window.h"
 
 namespace platform {
@@ -118,6 +119,8 @@ public:
     bool take(const SDL_Event&, std::optional<DisplayButton>&) override { return false; }
 
     bool sdlButtons() const override { return true; }
+
+    std::unique_ptr<FramePainter> painter() override { return pagePainter(); }
 
     bool switchFullScreen() override
     {

@@ -22,13 +22,13 @@
 #include <string_view>
 
 #include "display_link.h"
+#include "frame_painter.h"
 #include "key_codes.h"
 #include "letterbox.h"
 #include "shown_frame.h"
 #include "title_text.h"
 #include "window_backend.h"
 #include "window_input.h"
-#include "window_painter.h"
 
 namespace platform {
 
@@ -111,7 +111,7 @@ private:
     ShownFrame shown_;                                    // what the window shows, and what changed since it was sent
     SDL_Window* window_ = nullptr;                        // the window, while open
     SDL_Cursor* arrow_ = nullptr;                         // the ordinary arrow pointer
-    WindowPainter painter_;                               // sends the shown frame's changes to the window
+    std::unique_ptr<FramePainter> painter_;               // sends the shown frame's changes to the window, while open
     bool toggleRequested_ = false;                        // Alt+Enter was pressed
     bool displayEnded_ = false;                           // SDL reported the display's end (SDL_QUIT)
     std::optional<Clock::time_point> fullScreenDeadline_; // a switch to full screen awaits confirmation until then
@@ -125,7 +125,6 @@ std::string SdlWindow::start(ScreenHandoff& handoff)
     width_ = handoff.width();
     height_ = handoff.height();
     shown_.reset(width_, height_);
-    painter_.reset(width_, height_);
     {
         std::lock_guard guard(controlMutex_);
         phase_ = Phase::opening;
@@ -228,7 +227,7 @@ bool SdlWindow::pass(bool readDisplay)
     }
     checkFullScreen();
     // 3. What changed, to the display, outside the lock.
-    if (painter_.present(window_, shown_))
+    if (painter_->present(window_, shown_))
         link_->sentToDisplay();
     // 4. A title to show, or the end.
     return takeRequests();
@@ -271,12 +270,13 @@ std::string SdlWindow::openWindow()
     }
 
     // The link to the display comes first: it chooses how the window's
-    // surface is made.
+    // surface is made and what paints it.
     SDL_ClearError();
     window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, SDL_WINDOW_SHOWN);
     if (window_ != nullptr) {
         link_ = linkFor(window_);
         link_->chooseSurface();
+        painter_ = link_->painter();
     }
     if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
         std::string reason = sdlFailure(window_ == nullptr ? "SDL could not make the window"
@@ -290,7 +290,7 @@ std::string SdlWindow::openWindow()
     SDL_DisableScreenSaver();
     SDL_RaiseWindow(window_);
 
-    painter_.reset(width_, height_);
+    painter_->reset(width_, height_);
     toggleRequested_ = false;
     displayEnded_ = false;
     fullScreenDeadline_.reset();
@@ -300,6 +300,7 @@ std::string SdlWindow::openWindow()
 
 void SdlWindow::closeWindow()
 {
+    painter_.reset();
     if (window_ != nullptr)
         SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -417,11 +418,11 @@ void SdlWindow::serviceWindowEvent(const SDL_WindowEvent& event, MouseTracker& m
     case SDL_WINDOWEVENT_MINIMIZED: mouse.minimizedChanged(true); break;
     case SDL_WINDOWEVENT_RESTORED:
         mouse.minimizedChanged(false);
-        painter_.repaintAll();
+        painter_->repaintAll();
         break;
     case SDL_WINDOWEVENT_MAXIMIZED:
         mouse.minimizedChanged(false);
-        painter_.repaintAll();
+        painter_->repaintAll();
         // The maximise button of a frame that cannot grow asks for full
         // screen, as Alt+Enter does; the window itself stays as it was.
         if (link_->maximiseMeansFullScreen() && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
@@ -432,10 +433,10 @@ void SdlWindow::serviceWindowEvent(const SDL_WindowEvent& event, MouseTracker& m
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         // Pointer events after this one are in the new layout, even those
         // serviced before the next present.
-        painter_.windowResized(event.data1, event.data2);
+        painter_->windowResized(event.data1, event.data2);
         break;
     case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_EXPOSED: painter_.repaintAll(); break;
+    case SDL_WINDOWEVENT_EXPOSED: painter_->repaintAll(); break;
     case SDL_WINDOWEVENT_CLOSE:
         // Under a window manager Alt+F4 arrives as a close request with Alt
         // held; it closes nothing and queues nothing.
@@ -448,7 +449,7 @@ void SdlWindow::serviceWindowEvent(const SDL_WindowEvent& event, MouseTracker& m
 
 void SdlWindow::pointerAt(int x, int y, MouseTracker& mouse) const
 {
-    const Rect& place = painter_.place();
+    const Rect& place = painter_->place();
     mouse.pointerMoved(toPicture(x, place.x, place.w, width_), toPicture(y, place.y, place.h, height_));
 }
 
@@ -466,7 +467,7 @@ bool SdlWindow::takeRequests()
     link_->titleGiven();
     // Full screen shows no title bar: its bars show the title instead, from
     // the next present on.
-    painter_.setTitle(title);
+    painter_->setTitle(title);
     lock.lock();
     titlesApplied_ = ticket;
     controlChanged_.notify_all();
@@ -503,7 +504,7 @@ void SdlWindow::leaveFullScreen()
     SDL_GetWindowSize(window_, &w, &h);
     if (w != width_ || h != height_)
         SDL_SetWindowSize(window_, width_, height_);
-    painter_.repaintAll();
+    painter_->repaintAll();
 }
 
 void SdlWindow::checkFullScreen()

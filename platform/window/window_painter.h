@@ -12,33 +12,34 @@
 #include <vector>
 
 #include "bar_title.h"
+#include "frame_painter.h"
 #include "letterbox.h"
 #include "scaler.h"
 #include "shown_frame.h"
 
 namespace platform {
 
-class WindowPainter {
+class WindowPainter final : public FramePainter {
 public:
     // For a picture of width x height pixels.
-    void reset(int width, int height);
+    void reset(int width, int height) override;
 
     // The window's size changed: pointer positions map by the new layout at
     // once, and everything is painted again at the next present.
-    void windowResized(int windowWidth, int windowHeight);
+    void windowResized(int windowWidth, int windowHeight) override;
     // The window lost or moved its contents: paint and send everything.
-    void repaintAll() { repaintAll_ = true; }
+    void repaintAll() override { repaintAll_ = true; }
     // The window's title changed: the bars show the new one at the next
     // present.
-    void setTitle(const std::string& title);
+    void setTitle(const std::string& title) override;
 
     // Sends what the frame changed (or everything, when asked or when the
     // window surface is new) and clears the frame's changes; true when it
     // sent anything.
-    bool present(SDL_Window* window, ShownFrame& frame);
+    bool present(SDL_Window* window, ShownFrame& frame) override;
 
     // Where the picture lands in the window.
-    const Rect& place() const { return place_; }
+    const Rect& place() const override { return place_; }
 
 private:
     SDL_Rect draw(const Rect& changed, const ShownFrame& frame, SDL_Surface* surface);
