@@ -28,9 +28,25 @@ build="$(realpath -m "${1:-$root/build-web-package}")"
 . "$root/tools/packages.sh"
 installMissing "${webBuildPackages[@]}" "${webPackagingPackages[@]}"
 
-# 2. SDL2.
-sdlThreads=$(bash "$root/tools/web/sdl2.sh" threads | tail -n 1)
-sdlSingle=$(bash "$root/tools/web/sdl2.sh" single | tail -n 1)
+# 2. SDL2 for each build, both at once: SDL's configure runs its checks one
+#    emcc at a time, so two of them share the machine's cores well.
+sdlLog=$(mktemp -d)
+trap 'rm -rf "$sdlLog"' EXIT
+bash "$root/tools/web/sdl2.sh" threads >"$sdlLog/threads" 2>&1 &
+threadsJob=$!
+bash "$root/tools/web/sdl2.sh" single >"$sdlLog/single" 2>&1 &
+singleJob=$!
+for variant in threads single; do
+    job=$threadsJob
+    [ "$variant" = single ] && job=$singleJob
+    if ! wait "$job"; then
+        cat "$sdlLog/$variant" >&2
+        echo "package-web.sh: building SDL2 for the $variant build failed; above, what it said" >&2
+        exit 1
+    fi
+done
+sdlThreads=$(tail -n 1 "$sdlLog/threads")
+sdlSingle=$(tail -n 1 "$sdlLog/single")
 SOURCE_DATE_EPOCH=$(cmake -DCPACK_ORVANEL_SOURCE_DIR="$root" -P "$root/cmake/SourceDateEpoch.cmake")
 export SOURCE_DATE_EPOCH
 
