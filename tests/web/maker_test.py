@@ -34,7 +34,7 @@ import zlib
 
 from bmp import scene24
 from orvanel_rules import SCREEN_H, SCREEN_W, ZONES
-from page_support import chromium, check, failures, plain_server, wait_for
+from page_support import check, chromium, plain_server, verdict, wait_for
 from pictures import hit_points, read_pam
 
 # The photo's figure: a dark red disc on a noisy sky, centred at this
@@ -442,11 +442,7 @@ def main():
                 print(f"console: {message}", flush=True)
         finally:
             page.close()
-    if failures:
-        print(f"maker_test: {len(failures)} failed", flush=True)
-        return 1
-    print("maker_test: a scene made, played, checked and downloaded in the page", flush=True)
-    return 0
+    return verdict("maker_test", "a scene made, played, checked and downloaded in the page")
 
 
 if __name__ == "__main__":

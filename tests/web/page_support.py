@@ -9,6 +9,7 @@ engine cannot take as a player would is named, with why, in its `cannot`.
 
 Values cross into and out of the page as JSON text, whatever the engine."""
 
+import base64
 import contextlib
 import functools
 import http.server
@@ -454,3 +455,24 @@ def webkit(width=1000, height=800):
             service.stop()
         session.__exit__(None, None, None)
         raise
+
+
+def bundled_scene(pictures_tool, pictures, work):
+    """The bundled background as the game reads it: its width, height and
+    RGB bytes in base64, as `Page.shows_scene` takes them."""
+    from pictures import read_pam
+    pam = os.path.join(work, "background.pam")
+    subprocess.run([pictures_tool, "--dump", os.path.join(pictures, "background.bmp"), pam],
+                   stdout=subprocess.DEVNULL, check=True)
+    width, height, rgba = read_pam(pam)
+    return width, height, base64.b64encode(bytes(b for i in range(0, len(rgba), 4) for b in rgba[i:i + 3])).decode()
+
+
+def verdict(test, passed):
+    """The test's last line and exit status: how many checks failed, or what
+    passed."""
+    if failures:
+        print(f"{test}: {len(failures)} failed", flush=True)
+        return 1
+    print(f"{test}: {passed}", flush=True)
+    return 0

@@ -30,9 +30,7 @@ page_test.py ZIP ORVANEL_PICTURES PICTURES_FOLDER [RUN...]
 RUN names which runs to make (all by default): chromium-plain,
 chromium-headers, chromium-name, firefox, firefox-name, webkit."""
 
-import base64
 import os
-import subprocess
 import sys
 import tempfile
 import time
@@ -41,9 +39,9 @@ import zipfile
 from bmp import scene24
 from label_ink import label_ink
 from orvanel_rules import SCREEN_H, SCREEN_W, ZONES
-from page_support import (FIREFOX_MAP_HOST_NAME, HOST_NAME, MAP_HOST_NAME, NOT_BLACK, check, chromium, failures,
-                          firefox, isolating_server, named_server, plain_server, wait_for, webkit)
-from pictures import hit_points, read_pam
+from page_support import (FIREFOX_MAP_HOST_NAME, HOST_NAME, MAP_HOST_NAME, NOT_BLACK, bundled_scene, check, chromium,
+                          firefox, isolating_server, named_server, plain_server, verdict, wait_for, webkit)
+from pictures import hit_points
 
 # Each run: its name, what it is, the engine's page, the host, and the build
 # the page must choose there.
@@ -193,8 +191,11 @@ def own_scene(page, how, folder):
     wait_for(lambda: "check failed" in report() or "check passed" in report(), 20)
     for want in ("Checked: your pictures", "background.bmp: loaded", "mask.bmp: ends too early", "check failed"):
         check(want in report(), f"{how}: Check my scene: the report says {report()!r}, want {want!r} in it")
+    # The overlay is encoded by the canvas (toBlob), which Chromium may put off
+    # while the page is busy showing frames.
     overlay = "const o = document.getElementById('overlay'); return o.hidden ? 0 : o.naturalWidth"
-    check(wait_for(lambda: page.run(overlay) == SCREEN_W, 5), f"{how}: Check my scene: the overlay picture is not shown")
+    check(wait_for(lambda: page.run(overlay) == SCREEN_W, 20),
+          f"{how}: Check my scene: the overlay picture is not shown")
 
 
 def main():
@@ -211,11 +212,7 @@ def main():
         with zipfile.ZipFile(zip_path) as archive:
             check("index.html" in archive.namelist(), f"{zip_path} has no index.html at its top")
             archive.extractall(site)
-        pam = os.path.join(work, "background.pam")
-        subprocess.run([pictures_tool, "--dump", os.path.join(pictures, "background.bmp"), pam],
-                       stdout=subprocess.DEVNULL, check=True)
-        width, height, rgba = read_pam(pam)
-        scene = base64.b64encode(bytes(b for i in range(0, len(rgba), 4) for b in rgba[i:i + 3])).decode()
+        width, height, scene = bundled_scene(pictures_tool, pictures, work)
         black = hit_points(pictures_tool, os.path.join(pictures, "mask.bmp"))
         low, high = ZONES[0]
         target = next((x, y) for y in range(height) for x in range(low, high)
@@ -241,12 +238,8 @@ def main():
             finally:
                 page.close()
             print(f"{how}: done in {time.monotonic() - started:.0f} s", flush=True)
-    took = f"{time.monotonic() - began:.0f} s"
-    if failures:
-        print(f"page_test: {len(failures)} failed, in {took}", flush=True)
-        return 1
-    print(f"page_test: the page plays in every run, in {took}", flush=True)
-    return 0
+    print(f"page_test: the runs took {time.monotonic() - began:.0f} s", flush=True)
+    return verdict("page_test", "the page plays in every run")
 
 
 if __name__ == "__main__":

@@ -15,17 +15,16 @@ canvas wiped is painted whole again when its 2D context comes back
 
 paint_test.py ZIP ORVANEL_PICTURES PICTURES_FOLDER"""
 
-import base64
 import os
-import subprocess
 import sys
 import tempfile
 import time
 import zipfile
 
-from orvanel_rules import LABELS, SCREEN_H, SCREEN_W, ZONES
-from page_support import MAP_HOST_NAME, check, chromium, failures, isolating_server, named_server, wait_for
-from pictures import hit_points, read_pam
+from orvanel_rules import LABELS, ZONES
+from page_support import (MAP_HOST_NAME, bundled_scene, check, chromium, isolating_server, named_server,
+                          verdict, wait_for)
+from pictures import hit_points
 
 # The canvas against the window's frame, in one task: how many pixels differ,
 # the first's place, have and want, the rows that differ, and how many of the
@@ -161,11 +160,7 @@ def main():
         site = os.path.join(work, "site")
         with zipfile.ZipFile(zip_path) as archive:
             archive.extractall(site)
-        pam = os.path.join(work, "background.pam")
-        subprocess.run([pictures_tool, "--dump", os.path.join(pictures, "background.bmp"), pam],
-                       stdout=subprocess.DEVNULL, check=True)
-        _, _, rgba = read_pam(pam)
-        scene = base64.b64encode(bytes(b for i in range(0, len(rgba), 4) for b in rgba[i:i + 3])).decode()
+        _, _, scene = bundled_scene(pictures_tool, pictures, work)
         points = burst_points(hit_points(pictures_tool, os.path.join(pictures, "mask.bmp")))
 
         for build, make_page, serve in (("two threads", chromium, isolating_server),
@@ -178,12 +173,8 @@ def main():
                     print(f"{build}: console: {message}", flush=True)
             finally:
                 page.close()
-    if failures:
-        print(f"paint_test: {len(failures)} failed", flush=True)
-        return 1
-    print("paint_test: in both builds the canvas is the window's frame while discs fly, in the window, in full "
-          "screen and after a resize, and is painted whole again when it may have lost its pixels", flush=True)
-    return 0
+    return verdict("paint_test", "in both builds the canvas is the window's frame while discs fly, in the window, "
+                   "in full screen and after a resize, and is painted whole again when it may have lost its pixels")
 
 
 if __name__ == "__main__":

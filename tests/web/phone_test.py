@@ -23,7 +23,7 @@ import time
 import zipfile
 
 from orvanel_rules import SCREEN_H, SCREEN_W, ZONES
-from page_support import check, chromium, failures, plain_server, wait_for
+from page_support import check, chromium, plain_server, verdict, wait_for
 from pictures import hit_points
 
 ANDROID = ("Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) "
@@ -349,11 +349,7 @@ def main():
             on_iphone(url)
         offline(site, len([name for name in archive.namelist() if name != "sw.js" and not name.endswith("/")]) + 1,
                 target)
-    if failures:
-        print(f"phone_test: {len(failures)} failed", flush=True)
-        return 1
-    print("phone_test: the page fits and plays on every screen, in frames, in full screen and offline", flush=True)
-    return 0
+    return verdict("phone_test", "the page fits and plays on every screen, in frames, in full screen and offline")
 
 
 if __name__ == "__main__":
